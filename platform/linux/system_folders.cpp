@@ -1,0 +1,38 @@
+#include "platform/system_folders.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "ui/text.h"
+
+namespace Orvane {
+
+std::u16string ExecutableFolder() {
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return u".";
+  std::string path(buffer, static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return u".";
+  return Velum::Utf8ToUtf16(slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// $XDG_DATA_HOME stands for the local application-data folder.
+std::u16string LocalAppDataFolder() {
+  const char* xdg = getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return Velum::Utf8ToUtf16(xdg);
+  const char* home = getenv("HOME");
+  return Velum::Utf8ToUtf16(std::string(home && *home ? home : "/tmp") + "/.local/share");
+}
+
+bool IsFolder(const std::u16string& path) {
+  struct stat st;
+  return stat(Velum::NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateOneFolder(const std::u16string& path) { return mkdir(Velum::NativePath(path).c_str(), 0700) == 0; }
+
+}  // namespace Orvane

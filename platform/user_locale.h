@@ -1,0 +1,16 @@
+// The user's interface language as a Windows language identifier.
+#pragma once
+
+#include <string_view>
+
+namespace Orvane {
+
+// The language id of a POSIX locale name ("de_DE.UTF-8", "pt_BR", "C"). Every
+// English locale is 1033; a language without its territory gives that
+// language's primary id; unknown names and "C"/"POSIX" give 1033.
+int LanguageIdFromLocale(std::string_view locale);
+
+// The interface language of the user, from LC_ALL, LC_MESSAGES or LANG.
+int UserDefaultUILanguage();
+
+}  // namespace Orvane
