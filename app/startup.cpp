@@ -1,0 +1,40 @@
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "app/folders.h"
+#include "app/identity.h"
+#include "platform/instance_channel.h"
+#include "ui/manager.h"
+
+namespace Orvane {
+
+Startup::Startup() = default;
+Startup::~Startup() = default;
+
+Startup::Outcome Startup::Run(int user_ui_language) {
+  ReadApplicationName(GetProgramFolderBare() + u"/config.xml");
+  const std::u16string& name = Velum::Manager::GetDeviceName();
+
+  bool already_running = false;
+  channel_ = AcquireInstance(name, &already_running);
+  if (already_running) {
+    SendToInstance(name, FormatOutsideMessage(OutsideMessage{}));
+    return Outcome::kAlreadyRunning;
+  }
+  if (channel_) {
+    channel_->Listen([this](std::string_view line) { return router_.Accept(line); });
+  } else {
+    fprintf(stderr, "Orvane: no runtime folder for the single-instance lock; running without it\n");
+  }
+
+  // Debug privileges and the COM/OLE/GDI+ start-up calls have no counterpart
+  // here: the toolkit starts its own libraries when its first window opens.
+  FixLanguage(user_ui_language);
+  static int instance_marker;
+  Velum::Manager::SetInstance(&instance_marker);
+  MakeFolderPath(GetDataFolder() + u"db");
+  return Outcome::kRun;
+}
+
+}  // namespace Orvane

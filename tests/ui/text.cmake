@@ -1,0 +1,1 @@
+orvane_test(test_ui_text LABEL unit SOURCES text_test.cpp LIBS velum_host)
