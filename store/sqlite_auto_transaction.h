@@ -1,0 +1,36 @@
+// SQLiteAutoTransaction: a transaction that ends with its scope.
+//
+// Construction begins the transaction; Commit or the destructor ends it with
+// "END", so the rows written so far are kept even when the scope is left early
+// (an exception, an early return). The destructor never throws.
+// Threads: the thread that created it, under ConfigDatabase's lock.
+#pragma once
+
+namespace Orvane {
+
+class SQLiteDB;
+
+class SQLiteAutoTransaction {
+ public:
+  // `db` may be null; then nothing is ever executed.
+  explicit SQLiteAutoTransaction(SQLiteDB* db);
+  SQLiteAutoTransaction(const SQLiteAutoTransaction&) = delete;
+  SQLiteAutoTransaction& operator=(const SQLiteAutoTransaction&) = delete;
+  virtual ~SQLiteAutoTransaction();
+
+  // False with no database or when already active (the usual case right after
+  // construction); with a closed connection it only marks itself active.
+  bool Begin();
+  // Executes "END" when the connection is open; true when that succeeded. When
+  // it fails the transaction is rolled back, so none stays open.
+  bool Commit();
+  bool IsActive() const { return m_active; }
+
+ private:
+  bool End();
+
+  SQLiteDB* m_db = nullptr;  // not owned; may be null
+  bool m_active = false;     // a BEGIN is waiting for its END
+};
+
+}  // namespace Orvane

@@ -1,0 +1,64 @@
+#include "store/sqlite_db.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "store/sqlite_statement.h"
+
+namespace Orvane {
+
+static_assert(kSqliteOk == SQLITE_OK && kSqliteError == SQLITE_ERROR);
+static_assert(kSqliteBusy == SQLITE_BUSY && kSqliteLocked == SQLITE_LOCKED);
+static_assert(kSqliteCorrupt == SQLITE_CORRUPT && kSqliteNotADatabase == SQLITE_NOTADB);
+static_assert(kSqliteMisuse == SQLITE_MISUSE && kSqliteRow == SQLITE_ROW && kSqliteDone == SQLITE_DONE);
+static_assert(kSqliteOpenReadWrite == SQLITE_OPEN_READWRITE && kSqliteOpenCreate == SQLITE_OPEN_CREATE &&
+              kSqliteOpenFullMutex == SQLITE_OPEN_FULLMUTEX);
+
+SQLiteDB::~SQLiteDB() { CloseHandle(); }
+
+bool SQLiteDB::CloseHandle() {
+  if (!m_db) return true;
+  sqlite3_interrupt(m_db);
+  if (sqlite3_close(m_db) != SQLITE_OK) return false;
+  m_db = nullptr;
+  return true;
+}
+
+bool SQLiteDB::Open(const char* path, int flags) {
+  CloseHandle();
+  if (!path) return false;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path, &db, flags, nullptr);
+  m_db = db;  // SQLite may hand out a handle even on failure; it must be closed
+  if (rc != SQLITE_OK) {
+    CloseHandle();
+    return false;
+  }
+  // Durability against power loss is traded for speed: every save is small and
+  // the program rewrites the whole state from the keyboard pages anyway.
+  Execute("PRAGMA synchronous = OFF; ");
+  return true;
+}
+
+bool SQLiteDB::Close() { return CloseHandle(); }
+
+int SQLiteDB::Execute(const char* sql, RowCallback callback, void* context) {
+  if (!m_db || !sql) return SQLITE_MISUSE;
+  return sqlite3_exec(m_db, sql, callback, context, nullptr);
+}
+
+int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
+  if (statement.m_stmt) statement.Finalize();
+  if (!m_db || !sql) return SQLITE_MISUSE;
+  if (length < 0) length = static_cast<int>(std::strlen(sql)) + 1;
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(m_db, sql, length, &stmt, nullptr);
+  statement.m_stmt = stmt;  // null when the SQL did not compile
+  if (stmt) statement.m_done = 0;
+  return rc;
+}
+
+int64_t SQLiteDB::LastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : -1; }
+
+}  // namespace Orvane
