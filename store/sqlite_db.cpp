@@ -35,8 +35,8 @@ bool SQLiteDB::Open(const char* path, int flags) {
     CloseHandle();
     return false;
   }
-  // Durability against power loss is traded for speed: every save is small and
-  // the program rewrites the whole state from the keyboard pages anyway.
+  // Durability against power loss is traded for speed: saves follow the user's
+  // clicks and must not wait for the disk.
   Execute("PRAGMA synchronous = OFF; ");
   return true;
 }

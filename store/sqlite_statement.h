@@ -37,7 +37,8 @@ class SQLiteStatement {
 
  private:
   friend class SQLiteDB;
-  // Finalizes the handle; on success clears it and sets the done flag.
+  // Finalizes the handle, clears it and sets the done flag. SQLite frees the
+  // statement whatever finalize answers, so the handle never outlives it.
   int Finalize();
 
   int32_t m_done = 1;               // 1: no step pending (fresh, finished or finalized)
