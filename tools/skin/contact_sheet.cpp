@@ -14,29 +14,46 @@ constexpr int kLabelHeight = 16;
 constexpr int kMaxFrameWidth = kSheetWidth - 2 * kMargin - 2 * kGap;
 constexpr const char* kFont = "Liberation Sans 11px";
 
-struct Placed {
-  const SheetItem* item;
-  double scale;
-  int x, y, w, h;
-};
-
 double FrameScale(const SheetItem& item) {
   int widest = 0;
   for (const SurfacePtr& f : item.frames) widest = std::max(widest, cairo_image_surface_get_width(f.get()));
   return widest > kMaxFrameWidth ? static_cast<double>(kMaxFrameWidth) / widest : 1.0;
 }
 
-// Cell size of an item: its frames in one row (scaled down when too wide).
-void CellSize(cairo_t* cr, const SheetItem& item, double scale, int& w, int& h) {
-  int frames_w = 0, frames_h = 0;
+struct FrameSpot {
+  double x, y;  // inside the cell's frame area
+};
+
+struct Placed {
+  const SheetItem* item;
+  double scale;
+  int x, y, w, h;
+  std::vector<FrameSpot> spots;
+};
+
+// Where each frame of an item goes: side by side, wrapping onto further lines
+// when the row would leave the sheet; w and h become the cell's size.
+std::vector<FrameSpot> LayOut(cairo_t* cr, const SheetItem& item, double scale, int& w, int& h) {
+  std::vector<FrameSpot> spots;
+  double x = 0, y = 0, line_h = 0, widest = 0;
   for (size_t i = 0; i < item.frames.size(); ++i) {
-    int fw = static_cast<int>(std::ceil(cairo_image_surface_get_width(item.frames[i].get()) * scale));
-    int label_w = i < item.labels.size() ? static_cast<int>(TextWidth(cr, item.labels[i], kFont)) : 0;
-    frames_w += std::max(fw, label_w) + (i ? kGap : 0);
-    frames_h = std::max(frames_h, static_cast<int>(std::ceil(cairo_image_surface_get_height(item.frames[i].get()) * scale)));
+    double fw = std::ceil(cairo_image_surface_get_width(item.frames[i].get()) * scale);
+    double fh = std::ceil(cairo_image_surface_get_height(item.frames[i].get()) * scale);
+    double label_w = i < item.labels.size() ? TextWidth(cr, item.labels[i], kFont) : 0;
+    double cell_w = std::max(fw, label_w);
+    if (x > 0 && x + cell_w > kMaxFrameWidth) {
+      x = 0;
+      y += line_h + kLabelHeight + kGap;
+      line_h = 0;
+    }
+    spots.push_back({x, y});
+    x += cell_w + kGap;
+    widest = std::max(widest, x - kGap);
+    line_h = std::max(line_h, fh);
   }
-  w = std::max(frames_w, static_cast<int>(TextWidth(cr, item.title, kFont))) + 2 * kGap;
-  h = kTitleHeight + frames_h + kLabelHeight + 2 * kGap;
+  w = static_cast<int>(std::max(widest, TextWidth(cr, item.title, kFont))) + 2 * kGap;
+  h = kTitleHeight + static_cast<int>(y + line_h) + kLabelHeight + 2 * kGap;
+  return spots;
 }
 
 void Checker(cairo_t* cr, double x, double y, double w, double h) {
@@ -62,13 +79,13 @@ bool WriteContactSheet(const std::string& path, const std::vector<SheetItem>& it
   for (const SheetItem& item : items) {
     double scale = FrameScale(item);
     int w = 0, h = 0;
-    CellSize(measure, item, scale, w, h);
+    std::vector<FrameSpot> spots = LayOut(measure, item, scale, w, h);
     if (x + w > kSheetWidth - kMargin && x > kMargin) {
       x = kMargin;
       y += row_h + kGap;
       row_h = 0;
     }
-    placed.push_back({&item, scale, x, y, w, h});
+    placed.push_back({&item, scale, x, y, w, h, std::move(spots)});
     x += w + kGap;
     row_h = std::max(row_h, h);
   }
@@ -85,8 +102,8 @@ bool WriteContactSheet(const std::string& path, const std::vector<SheetItem>& it
     FillRounded(cr, p.x, p.y, p.w, p.h, 4, Hex(0x2A2A32));
     DrawText(cr, p.item->title, kFont, Hex(0xE0E0E0), p.x + kGap, p.y + 4, p.w - 2 * kGap, kTitleHeight - 4,
              Align::kLeft);
-    int fx = p.x + kGap, fy = p.y + kTitleHeight + kGap / 2;
     for (size_t i = 0; i < p.item->frames.size(); ++i) {
+      double fx = p.x + kGap + p.spots[i].x, fy = p.y + kTitleHeight + kGap / 2 + p.spots[i].y;
       cairo_surface_t* frame = p.item->frames[i].get();
       double fw = cairo_image_surface_get_width(frame) * p.scale, fh = cairo_image_surface_get_height(frame) * p.scale;
       const std::string label = i < p.item->labels.size() ? p.item->labels[i] : "";
@@ -101,7 +118,6 @@ bool WriteContactSheet(const std::string& path, const std::vector<SheetItem>& it
       cairo_restore(cr);
       if (!label.empty())
         DrawText(cr, label, kFont, Hex(0xA0A8B8), fx, fy + fh + 2, cell_w, kLabelHeight - 2, Align::kLeft);
-      fx += static_cast<int>(std::ceil(cell_w)) + kGap;
     }
   }
   cairo_destroy(cr);

@@ -1,5 +1,7 @@
 // Recipes of the buttons, boxes, inputs and value controls.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "glyphs.h"
 #include "recipes.h"
@@ -113,7 +115,8 @@ void CheckBox(cairo_t* cr, const FrameInfo& f) {
     return;
   }
   Look look = NeutralLook(state);
-  Surface(cr, 0, y, s, s, 3, {Hex(0x15181E), Hex(0x1A1D24), look.border, look.glyph});
+  Rgba border = state == State::kNormal ? kBorderHover : look.border;
+  Surface(cr, 0, y, s, s, 3, {Hex(0x15181E), Hex(0x1A1D24), border, look.glyph});
   if (state == State::kPressed) CheckMark(cr, 0, y, s, WithAlpha(kAccent, 0.5));
 }
 
@@ -124,7 +127,8 @@ void Radio(cairo_t* cr, const FrameInfo& f) {
   Look look = Checked(f) ? AccentLook(state) : NeutralLook(state);
   Rgba fill = Checked(f) ? Hex(0x15181E) : Hex(0x17191F);
   if (state == State::kDisabled) fill = kDisabledFill;
-  FillCircle(cr, cx, cy, s / 2, look.border);
+  bool plain = !Checked(f) && state == State::kNormal;
+  FillCircle(cr, cx, cy, s / 2, plain ? kBorderHover : look.border);
   FillCircle(cr, cx, cy, s / 2 - (Checked(f) ? 2 : 1), fill);
   if (Checked(f)) FillCircle(cr, cx, cy, s * 0.22, state == State::kDisabled ? look.glyph : look.top);
   else if (state == State::kPressed) FillCircle(cr, cx, cy, s * 0.22, WithAlpha(kAccent, 0.5));
@@ -271,26 +275,30 @@ void KeyFuncCell(cairo_t* cr, const FrameInfo& f) {
   StrokeRounded(cr, 0, 0, f.width, f.height, 4, border);
 }
 
-// A hue ring fading to white in the middle, transparent outside.
+// A hue wheel fading to white in the middle, transparent outside, computed
+// per pixel so it has no seams.
 void ColourWheel(cairo_t* cr, const FrameInfo& f) {
-  double cx = f.width / 2, cy = f.height / 2, radius = std::min(cx, cy) - 2;
-  for (int i = 0; i < 360; ++i) {
-    double r, g, b;
-    HueColour(i, r, g, b);
-    double a0 = (i - 90 - 0.6) * M_PI / 180, a1 = (i - 90 + 0.6) * M_PI / 180;
-    cairo_move_to(cr, cx, cy);
-    cairo_arc(cr, cx, cy, radius, a0, a1);
-    cairo_close_path(cr);
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_fill(cr);
-  }
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
-  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  int w = static_cast<int>(f.width), h = static_cast<int>(f.height);
+  SurfacePtr wheel = NewSurface(w, h);
+  cairo_surface_flush(wheel.get());
+  unsigned char* data = cairo_image_surface_get_data(wheel.get());
+  int stride = cairo_image_surface_get_stride(wheel.get());
+  double cx = w / 2.0, cy = h / 2.0, radius = std::min(cx, cy) - 2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::sqrt(dx * dx + dy * dy);
+      double alpha = std::clamp(radius - d + 0.5, 0.0, 1.0);
+      double r, g, b;
+      HueColour(std::fmod(std::atan2(dy, dx) * 180 / M_PI + 450, 360), r, g, b);
+      double white = 1 - std::min(1.0, d / radius);
+      r = r + (1 - r) * white, g = g + (1 - g) * white, b = b + (1 - b) * white;
+      auto byte = [&](double v) { return static_cast<uint32_t>(std::lround(v * alpha * 255)); };
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] =
+          (byte(1) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+    }
+  cairo_surface_mark_dirty(wheel.get());
+  cairo_set_source_surface(cr, wheel.get(), 0, 0);
+  cairo_paint(cr);
   cairo_new_sub_path(cr);
   cairo_arc(cr, cx, cy, radius + 0.5, 0, 2 * M_PI);
   SetColour(cr, Hex(0x3A404D));

@@ -84,7 +84,7 @@ void Caption(cairo_t* cr, const FrameInfo& f) {
 
 void Logo(cairo_t* cr, const FrameInfo& f) {
   double emblem = std::round(f.height * 0.84);
-  double font_px = std::round(f.height * 0.56);
+  double font_px = std::round(f.height * 0.5);
   std::string font = std::string(kLogoFont) + " " + std::to_string(static_cast<int>(font_px)) + "px";
   double spacing = font_px * 0.16;
   double text_w = TextWidth(cr, "ORVANE", font, spacing);
