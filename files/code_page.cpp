@@ -2,7 +2,12 @@
 
 #include <iconv.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <algorithm>
 #include <string>
@@ -28,11 +33,25 @@ constexpr CodePageName kCodePages[] = {
     {950, "BIG5"},          {1361, "JOHAB"},         {54936, "GB18030"},      {20936, "GB2312"},
     {52936, "HZ"},          {51932, "EUC-JP"},       {20932, "EUC-JP"},       {51936, "EUC-CN"},
     {51949, "EUC-KR"},      {50220, "ISO-2022-JP"},  {50221, "ISO-2022-JP"},  {50222, "ISO-2022-JP"},
-    {50225, "ISO-2022-KR"}, {20866, "KOI8-R"},       {21866, "KOI8-U"},       {28591, "ISO-8859-1"},
-    {28592, "ISO-8859-2"},  {28593, "ISO-8859-3"},   {28594, "ISO-8859-4"},   {28595, "ISO-8859-5"},
-    {28596, "ISO-8859-6"},  {28597, "ISO-8859-7"},   {28598, "ISO-8859-8"},   {38598, "ISO-8859-8"},
-    {28599, "ISO-8859-9"},  {28603, "ISO-8859-13"},  {28605, "ISO-8859-15"},  {10000, "MACINTOSH"},
-    {10007, "MAC-CYRILLIC"},{20000, "CNS11643"},     {57002, "ISCII-DEV"},    {1047, "IBM1047"},
+    {50225, "ISO-2022-KR"}, {50227, "ISO-2022-CN"},  {20866, "KOI8-R"},       {21866, "KOI8-U"},
+    {28591, "ISO-8859-1"},  {28592, "ISO-8859-2"},   {28593, "ISO-8859-3"},   {28594, "ISO-8859-4"},
+    {28595, "ISO-8859-5"},  {28596, "ISO-8859-6"},   {708, "ISO-8859-6"},     {28597, "ISO-8859-7"},
+    {28598, "ISO-8859-8"},  {38598, "ISO-8859-8"},   {28599, "ISO-8859-9"},   {28603, "ISO-8859-13"},
+    {28605, "ISO-8859-15"}, {10000, "MACINTOSH"},    {10007, "MAC-CYRILLIC"}, {10017, "MACUKRAINIAN"},
+    {10029, "MAC-CENTRALEUROPE"}, {10079, "MAC-IS"}, {20000, "EUC-TW"},       {437, "IBM437"},
+    {737, "CP737"},         {775, "CP775"},          {850, "IBM850"},         {852, "IBM852"},
+    {855, "IBM855"},        {857, "IBM857"},         {858, "CP858"},          {860, "IBM860"},
+    {861, "IBM861"},        {862, "IBM862"},         {863, "IBM863"},         {864, "IBM864"},
+    {865, "IBM865"},        {866, "IBM866"},         {869, "IBM869"},         {37, "IBM037"},
+    {500, "IBM500"},        {870, "IBM870"},         {875, "IBM875"},         {1026, "IBM1026"},
+    {1047, "IBM1047"},      {1140, "IBM1140"},       {1141, "IBM1141"},       {1142, "IBM1142"},
+    {1143, "IBM1143"},      {1144, "IBM1144"},       {1145, "IBM1145"},       {1146, "IBM1146"},
+    {1147, "IBM1147"},      {1148, "IBM1148"},       {1149, "IBM1149"},       {20273, "IBM273"},
+    {20277, "IBM277"},      {20278, "IBM278"},       {20280, "IBM280"},       {20284, "IBM284"},
+    {20285, "IBM285"},      {20290, "IBM290"},       {20297, "IBM297"},       {20420, "IBM420"},
+    {20423, "IBM423"},      {20424, "IBM424"},       {20871, "IBM871"},       {20880, "IBM880"},
+    {20905, "IBM905"},      {21025, "IBM1025"},      {20106, "ISO646-DE"},    {20107, "ISO646-SE"},
+    {20108, "ISO646-NO"},
 };
 
 std::string IconvName(int code_page) {
@@ -94,7 +113,95 @@ std::string RunIconv(iconv_t cd, std::string_view input, OnBad on_bad) {
   return out;
 }
 
+// The bytes Windows-1252 leaves undefined; Windows maps them to the C1
+// controls of the same value and so do we, where iconv refuses them.
+bool IsUndefinedIn1252(unsigned value) {
+  return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
+}
+
+// UTF-8 to UTF-16. Runs of ASCII are widened sixteen bytes at a time. Each
+// maximal invalid sequence becomes one U+FFFD, counted in *bad; with `strict`
+// the first one makes the whole decode fail instead.
+bool DecodeUtf8(std::string_view in, std::u16string* text, bool strict, size_t* bad) {
+  text->resize(in.size());  // never more units than bytes
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(in.data());
+  const size_t n = in.size();
+  char16_t* d = text->data();
+  size_t i = 0, o = 0;
+  while (i < n) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      int mask = _mm_movemask_epi8(v);
+      if (mask != 0) {
+        for (int k = __builtin_ctz(static_cast<unsigned>(mask)); k > 0; --k) d[o++] = s[i++];
+        break;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + o), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + o + 8), _mm_unpackhi_epi8(v, zero));
+      i += 16;
+      o += 16;
+    }
+    if (i >= n) break;
+#endif
+    unsigned c = s[i];
+    if (c < 0x80) {
+      d[o++] = static_cast<char16_t>(c);
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    uint32_t cp = 0;
+    unsigned low = 0x80, high = 0xBF;  // the range of the second byte; later ones are 80..BF
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      cp = c & 0x0F;
+      if (c == 0xE0) low = 0xA0;   // no overlong forms
+      if (c == 0xED) high = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      cp = c & 0x07;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    }
+    size_t k = 1;
+    for (; k < length && i + k < n; ++k) {
+      unsigned b = s[i + k];
+      if (b < low || b > high) break;
+      low = 0x80;
+      high = 0xBF;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (length == 0 || k < length) {
+      if (strict) return false;
+      d[o++] = 0xFFFD;
+      ++*bad;
+      i += k;
+      continue;
+    }
+    if (cp > 0xFFFF) {
+      cp -= 0x10000;
+      d[o++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+      d[o++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      d[o++] = static_cast<char16_t>(cp);
+    }
+    i += length;
+  }
+  text->resize(o);
+  return true;
+}
+
 }  // namespace
+
+bool DecodeUtf8Exact(std::string_view bytes, std::u16string* out) {
+  size_t bad = 0;
+  return DecodeUtf8(bytes, out, true, &bad);
+}
 
 bool IsCodePageSupported(int code_page) {
   if (code_page == kUtf8CodePage) return true;
@@ -105,19 +212,19 @@ bool IsCodePageSupported(int code_page) {
 std::u16string DecodeCodePage(std::string_view bytes, int code_page, size_t* lost) {
   size_t bad = 0;
   if (code_page == kUtf8CodePage) {
-    std::u16string text = Velum::Utf8ToUtf16(bytes);
-    if (lost) {
-      for (char16_t c : text) bad += c == 0xFFFD;
-      *lost = bad;
-    }
+    std::u16string text;
+    DecodeUtf8(bytes, &text, false, &bad);
+    if (lost) *lost = bad;
     return text;
   }
   Converter c("UTF-16LE", IconvName(code_page));
   if (!c.ok()) return DecodeCodePage(bytes, kAnsiCodePage, lost);
-  std::string utf16 = RunIconv(c.get(), bytes, [&](std::string& out, const char*, size_t) {
-    ++bad;
-    out.push_back(static_cast<char>(0xFD));
-    out.push_back(static_cast<char>(0xFF));
+  std::string utf16 = RunIconv(c.get(), bytes, [&](std::string& out, const char* in, size_t) {
+    unsigned byte = static_cast<unsigned char>(in[0]);
+    bool c1 = code_page == kAnsiCodePage && IsUndefinedIn1252(byte);
+    if (!c1) ++bad;
+    out.push_back(static_cast<char>(c1 ? byte : 0xFD));
+    out.push_back(static_cast<char>(c1 ? 0x00 : 0xFF));
     return size_t{1};
   });
   if (lost) *lost = bad;
@@ -149,10 +256,14 @@ std::string EncodeCodePage(std::u16string_view text, int code_page, size_t* lost
   Converter c(IconvName(code_page), "UTF-16LE");
   if (!c.ok()) return EncodeCodePage(text, kAnsiCodePage, lost);
   std::string out = RunIconv(c.get(), utf16, [&](std::string& o, const char* in, size_t left) {
+    unsigned unit = left >= 2 ? static_cast<unsigned char>(in[0]) | (static_cast<unsigned char>(in[1]) << 8) : 0;
+    if (code_page == kAnsiCodePage && IsUndefinedIn1252(unit)) {
+      o.push_back(static_cast<char>(unit));
+      return size_t{2};
+    }
     ++bad;
     o.push_back('?');
     // Skip the whole character: two units for a surrogate pair.
-    unsigned unit = left >= 2 ? static_cast<unsigned char>(in[0]) | (static_cast<unsigned char>(in[1]) << 8) : 0;
     return (unit >= 0xD800 && unit <= 0xDBFF && left >= 4) ? size_t{4} : std::min<size_t>(2, left);
   });
   if (lost) *lost = bad;

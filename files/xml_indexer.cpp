@@ -1,0 +1,359 @@
+#include "files/xml_indexer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "files/xml_attributes.h"
+#include "files/xml_element_index.h"
+#include "files/xml_result_log.h"
+
+namespace Orvane {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Scanning primitives. Markup is mostly long start tags and short runs of
+// text, so the searches for '<' and for the end of a tag run eight units at a
+// time where SSE2 is available.
+
+size_t FindUnit(const char16_t* s, size_t i, size_t n, char16_t c) {
+#if defined(__SSE2__)
+  const __m128i key = _mm_set1_epi16(static_cast<short>(c));
+  for (; i + 8 <= n; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, key));
+    if (mask != 0) return i + (static_cast<unsigned>(__builtin_ctz(mask)) >> 1);
+  }
+#endif
+  while (i < n && s[i] != c) ++i;
+  return i;
+}
+
+// The first '>', '"' or '\'' from i.
+size_t FindTagDelimiter(const char16_t* s, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i gt = _mm_set1_epi16('>'), dq = _mm_set1_epi16('"'), sq = _mm_set1_epi16('\'');
+  for (; i + 8 <= n; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i hit = _mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_or_si128(_mm_cmpeq_epi16(v, dq), _mm_cmpeq_epi16(v, sq)));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + (static_cast<unsigned>(__builtin_ctz(mask)) >> 1);
+  }
+#endif
+  while (i < n && s[i] != u'>' && s[i] != u'"' && s[i] != u'\'') ++i;
+  return i;
+}
+
+// The offset of `seq` at or after i, or n.
+size_t FindSequence(const char16_t* s, size_t i, size_t n, std::u16string_view seq) {
+  while (true) {
+    i = FindUnit(s, i, n, seq[0]);
+    if (i + seq.size() > n) return n;
+    if (std::u16string_view(s + i, seq.size()) == seq) return i;
+    ++i;
+  }
+}
+
+constexpr size_t kHashBuckets = 256;
+
+class Indexer {
+ public:
+  Indexer(std::u16string_view text, XmlElementIndex& index, XmlResultLog& log)
+      : s_(text.data()), n_(text.size()), index_(index), log_(log) {}
+
+  void Run();
+
+ private:
+  struct OpenElement {
+    uint32_t record;
+    uint32_t name;         // offset of the tag name
+    uint32_t name_length;
+    uint32_t hash;
+  };
+
+  size_t StartTag(size_t lt);
+  size_t EndTag(size_t lt);
+  size_t Exclamation(size_t lt);
+  size_t Doctype(size_t lt);
+  size_t Skip(size_t lt, size_t from, std::u16string_view terminator, const char16_t* type);
+  bool Matches(const OpenElement& e, size_t name, size_t length) const {
+    return e.name_length == length && std::memcmp(s_ + e.name, s_ + name, length * sizeof(char16_t)) == 0;
+  }
+  void Close(size_t end, size_t end_tag_length);
+  void CloseUnended(size_t from);
+  void FixLevels();
+  void Error(const char16_t* event, size_t offset, const char16_t* type = nullptr, size_t name = 0,
+             size_t name_length = 0);
+
+  const char16_t* s_;
+  size_t n_;
+  XmlElementIndex& index_;
+  XmlResultLog& log_;
+  std::vector<OpenElement> open_;           // elements whose end tag is still to come, outermost first
+  uint32_t open_by_hash_[kHashBuckets] = {};  // open names per hash bucket, to spot lone end tags fast
+  bool levels_dirty_ = false;               // unended elements moved children up a level
+};
+
+void Indexer::Error(const char16_t* event, size_t offset, const char16_t* type, size_t name, size_t name_length) {
+  index_[0].flags_level |= kXmlIllFormed;
+  if (type)
+    log_.Add(event, {{u"type", type}, {u"offset", XmlResultLog::Number(static_cast<long long>(offset))}});
+  else if (name_length)
+    log_.Add(event, {{u"tagname", std::u16string(s_ + name, name_length)},
+                     {u"offset", XmlResultLog::Number(static_cast<long long>(offset))}});
+  else
+    log_.Add(event, {{u"offset", XmlResultLog::Number(static_cast<long long>(offset))}});
+}
+
+void Indexer::Run() {
+  index_.Reset(static_cast<uint32_t>(n_ / 64 + 8));
+  index_[0].length = static_cast<uint32_t>(n_);
+  open_.reserve(32);
+  size_t i = 0;
+  while (i < n_) {
+    size_t lt = FindUnit(s_, i, n_, u'<');
+    if (lt >= n_) break;
+    if (lt + 1 >= n_) {
+      Error(u"unterminated_tag_syntax", lt, u"tag");
+      break;
+    }
+    char16_t c = s_[lt + 1];
+    if (StartsXmlTagName(c)) i = StartTag(lt);
+    else if (c == u'/') i = EndTag(lt);
+    else if (c == u'?') i = Skip(lt, lt + 2, u"?>", u"processing_instruction");
+    else if (c == u'!') i = Exclamation(lt);
+    else {
+      Error(u"first_tag_syntax", lt);
+      i = lt + 1;
+    }
+  }
+  if (!open_.empty()) CloseUnended(0);
+  if (levels_dirty_) FixLevels();
+
+  uint32_t root = index_[0].first_child;
+  if (root == 0) log_.Add(u"no_root_element");
+  else if (index_[root].next != 0)
+    log_.Add(u"root_has_sibling", {{u"offset", XmlResultLog::Number(index_[index_[root].next].start)}});
+}
+
+size_t Indexer::StartTag(size_t lt) {
+  size_t j = lt + 1;
+  uint32_t hash = 0;
+  while (j < n_ && !EndsXmlTagName(s_[j])) hash = hash * 31 + s_[j++];
+  const size_t name_length = j - lt - 1;  // at least 1: the opening character is a name character
+  // The tag ends at the first '>' outside a quoted value.
+  while (true) {
+    j = FindTagDelimiter(s_, j, n_);
+    if (j >= n_ || s_[j] == u'>') break;
+    j = FindUnit(s_, j + 1, n_, s_[j]);
+    if (j < n_) ++j;
+  }
+  if (j >= n_) {
+    Error(u"unterminated_tag_syntax", lt, u"start_tag");
+    return n_;
+  }
+  const size_t length = j + 1 - lt;
+  if (length > kXmlMaxStartTagLength) {
+    Error(u"tag_too_long", lt, u"start_tag");
+    return j + 1;
+  }
+  const bool empty = s_[j - 1] == u'/';
+  uint32_t parent = open_.empty() ? 0 : open_.back().record;
+  uint32_t r = index_.Add();
+  XmlElementRecord& rec = index_[r];
+  rec.start = static_cast<uint32_t>(lt);
+  rec.length = static_cast<uint32_t>(length);
+  rec.set_tag_lengths(static_cast<uint32_t>(length), 0);
+  rec.set_level(static_cast<uint32_t>(open_.size()));
+  if (empty) rec.flags_level |= kXmlEmptyElement;
+  index_.AppendChild(parent, r);
+  if (!empty) {
+    open_.push_back({r, static_cast<uint32_t>(lt + 1), static_cast<uint32_t>(name_length), hash});
+    ++open_by_hash_[hash % kHashBuckets];
+  }
+  return j + 1;
+}
+
+size_t Indexer::EndTag(size_t lt) {
+  const size_t name = lt + 2;
+  size_t j = name;
+  uint32_t hash = 0;
+  while (j < n_ && !EndsXmlTagName(s_[j])) hash = hash * 31 + s_[j++];
+  const size_t name_length = j - name;
+  size_t gt = FindUnit(s_, j, n_, u'>');
+  if (gt >= n_) {
+    Error(u"unterminated_tag_syntax", lt, u"end_tag");
+    return n_;
+  }
+  const size_t end = gt + 1, length = end - lt;
+  if (length > kXmlMaxEndTagLength) {
+    Error(u"tag_too_long", lt, u"end_tag");
+    return end;
+  }
+  if (!open_.empty() && Matches(open_.back(), name, name_length)) {
+    Close(end, length);
+    return end;
+  }
+  if (name_length && open_by_hash_[hash % kHashBuckets] != 0) {
+    for (size_t k = open_.size(); k-- > 1;) {
+      if (!Matches(open_[k - 1], name, name_length)) continue;
+      CloseUnended(k);
+      Close(end, length);
+      return end;
+    }
+  }
+  Error(u"lone_end_tag", lt, nullptr, name, name_length);
+  return end;
+}
+
+// Closes the innermost open element with an end tag ending at `end`.
+void Indexer::Close(size_t end, size_t end_tag_length) {
+  const OpenElement& e = open_.back();
+  XmlElementRecord& rec = index_[e.record];
+  rec.length = static_cast<uint32_t>(end - rec.start);
+  rec.set_tag_lengths(rec.start_tag_length(), static_cast<uint32_t>(end_tag_length));
+  --open_by_hash_[e.hash % kHashBuckets];
+  open_.pop_back();
+}
+
+// Open elements from `from` inwards never got their end tag: each becomes its
+// start tag alone and its children become its following siblings. Working
+// outermost first moves every child once, straight to its final parent.
+void Indexer::CloseUnended(size_t from) {
+  for (size_t k = from; k < open_.size(); ++k) {
+    const OpenElement& e = open_[k];
+    Error(u"unended_start_tag", index_[e.record].start, nullptr, e.name, e.name_length);
+    --open_by_hash_[e.hash % kHashBuckets];
+    XmlElementRecord& u = index_[e.record];
+    u.length = u.start_tag_length();
+    u.flags_level |= kXmlUnendedElement;
+    uint32_t first = u.first_child;
+    if (first == 0) continue;
+    uint32_t parent = u.parent, last = index_[first].prev;
+    for (uint32_t c = first; c != 0; c = index_[c].next) index_[c].parent = parent;
+    index_[first].flags_level &= ~kXmlFirstSibling;
+    index_[first].prev = e.record;
+    u.next = first;  // u was the last child of its parent
+    u.first_child = 0;
+    index_[index_[parent].first_child].prev = last;
+    levels_dirty_ = true;
+  }
+  open_.resize(from);
+}
+
+// Sets every level from the links, walking the tree in document order.
+void Indexer::FixLevels() {
+  uint32_t r = index_[0].first_child, level = 0;
+  while (r != 0) {
+    index_[r].set_level(level);
+    if (index_[r].first_child != 0) {
+      r = index_[r].first_child;
+      ++level;
+      continue;
+    }
+    while (r != 0 && index_[r].next == 0) {
+      r = index_[r].parent;
+      --level;
+    }
+    if (r != 0) r = index_[r].next;
+  }
+}
+
+// A construct that ends at `terminator`, searched from `from`.
+size_t Indexer::Skip(size_t lt, size_t from, std::u16string_view terminator, const char16_t* type) {
+  size_t end = FindSequence(s_, from, n_, terminator);
+  if (end >= n_) {
+    Error(u"unterminated_tag_syntax", lt, type);
+    return n_;
+  }
+  return end + terminator.size();
+}
+
+size_t Indexer::Exclamation(size_t lt) {
+  if (lt + 2 >= n_) {
+    Error(u"unterminated_tag_syntax", lt, u"tag");
+    return n_;
+  }
+  switch (s_[lt + 2]) {
+    case u'-':
+      if (lt + 3 < n_ && s_[lt + 3] != u'-') break;
+      return lt + 3 < n_ ? Skip(lt, lt + 4, u"-->", u"comment") : Skip(lt, n_, u"-->", u"comment");
+    case u'[':
+      if (lt + 3 < n_ && s_[lt + 3] != u'C') {
+        Error(u"cdata_section_syntax", lt);
+        return lt + 1;
+      }
+      return Skip(lt, std::min(lt + 4, n_), u"]]>", u"cdata_section");
+    case u'D':
+      return Doctype(lt);
+    default:
+      Error(u"exclamation_tag_syntax", lt);
+      return lt + 1;
+  }
+  Error(u"comment_tag_syntax", lt);
+  return lt + 1;
+}
+
+// <!DOCTYPE ...> with an optional internal subset in brackets holding <!ELEMENT,
+// <!ATTLIST, <!ENTITY and <!NOTATION declarations, comments and processing
+// instructions.
+size_t Indexer::Doctype(size_t lt) {
+  size_t i = lt + 2;
+  bool subset = false;
+  while (i < n_) {
+    char16_t c = s_[i];
+    if (c == u'"' || c == u'\'') {
+      i = FindUnit(s_, i + 1, n_, c);
+      if (i < n_) ++i;
+      continue;
+    }
+    if (!subset || c != u'<') {
+      if (!subset && c == u'>') return i + 1;
+      if (c == u'[' && !subset) subset = true;
+      else if (c == u']' && subset) subset = false;
+      ++i;
+      continue;
+    }
+    if (i + 2 >= n_) break;
+    if (s_[i + 1] == u'?') {
+      i = FindSequence(s_, i + 2, n_, u"?>");
+      if (i < n_) i += 2;
+    } else if (s_[i + 1] == u'!' && s_[i + 2] == u'-' && i + 3 < n_ && s_[i + 3] == u'-') {
+      i = FindSequence(s_, i + 4, n_, u"-->");
+      if (i < n_) i += 3;
+    } else if (s_[i + 1] == u'!' && (s_[i + 2] == u'E' || s_[i + 2] == u'A' || s_[i + 2] == u'N')) {
+      size_t j = i + 3;  // the declaration ends at a '>' outside quotes
+      while (true) {
+        j = FindTagDelimiter(s_, j, n_);
+        if (j >= n_ || s_[j] == u'>') break;
+        j = FindUnit(s_, j + 1, n_, s_[j]);
+        if (j < n_) ++j;
+      }
+      i = j < n_ ? j + 1 : n_;
+    } else {
+      Error(u"doctype_tag_syntax", i);
+      i += 2;
+    }
+  }
+  Error(u"unterminated_tag_syntax", lt, u"document_type");
+  return n_;
+}
+
+}  // namespace
+
+void IndexXmlText(std::u16string_view text, XmlElementIndex* index, XmlResultLog* log) {
+  if (text.size() >= 0xFFFFFFFFu) {
+    index->Reset(1);
+    (*index)[0].flags_level |= kXmlIllFormed;
+    log->Add(u"document_too_large", {{u"length", XmlResultLog::Number(static_cast<long long>(text.size()))}});
+    return;
+  }
+  Indexer(text, *index, *log).Run();
+}
+
+}  // namespace Orvane
