@@ -3,6 +3,9 @@
 // frame count its control needs, and the keyboard pictures fit their layouts.
 #include <gtest/gtest.h>
 
+// GCC 12 reports std::regex internals as maybe uninitialized under the sanitizers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
