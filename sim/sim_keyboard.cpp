@@ -44,14 +44,14 @@ bool SimKeyboard::WaitForAcceptedReports(size_t count, std::chrono::milliseconds
   return m_changed.wait_for(lock, timeout, [&] { return m_accepted >= count; });
 }
 
-void SimKeyboard::FailWrites(int count) {
+void SimKeyboard::FailWrites(int count, int after) {
   std::lock_guard lock(m_lock);
-  m_fail_writes = count;
+  m_fail_writes = {count, after};
 }
 
-void SimKeyboard::FailFeatureSends(int count) {
+void SimKeyboard::FailFeatureSends(int count, int after) {
   std::lock_guard lock(m_lock);
-  m_fail_feature_sends = count;
+  m_fail_feature_sends = {count, after};
 }
 
 void SimKeyboard::FailFeatureReads(int count) {
@@ -92,6 +92,15 @@ void SimKeyboard::SetPlugged(bool plugged) {
   if (plugged && !m_plugged) ++m_generation;
   m_plugged = plugged;
   m_changed.notify_all();
+}
+
+bool SimKeyboard::TakeFault(Fault& fault) {
+  if (fault.count == 0) return false;
+  if (fault.after > 0) {
+    --fault.after;
+    return false;
+  }
+  return TakeFault(fault.count);
 }
 
 bool SimKeyboard::TakeFault(int& counter) {

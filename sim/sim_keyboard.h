@@ -71,9 +71,10 @@ class SimKeyboard {
   // false when the time ran out first.
   bool WaitForAcceptedReports(size_t count, std::chrono::milliseconds timeout) const;
 
-  // Fault injection. A count of -1 refuses every call until set to 0 again.
-  void FailWrites(int count);        // output reports
-  void FailFeatureSends(int count);  // feature reports
+  // Fault injection. A count of -1 refuses every call until set to 0 again;
+  // `after` lets that many calls through first.
+  void FailWrites(int count, int after = 0);        // output reports
+  void FailFeatureSends(int count, int after = 0);  // feature reports
   void FailFeatureReads(int count);  // feature reads return nothing (-1)
   void FailOpens(int count);
 
@@ -97,7 +98,12 @@ class SimKeyboard {
            std::u16string& error);
 
  private:
-  // Consumes one fault of a counter; true when this call must fail.
+  struct Fault {
+    int count = 0;  // calls to refuse; -1 all
+    int after = 0;  // calls to let through first
+  };
+  // Consumes one call of a fault; true when this call must fail.
+  static bool TakeFault(Fault& fault);
   static bool TakeFault(int& counter);
   bool Alive(uint64_t generation) const;  // m_lock held
   void Log(SimReportKind kind, int interface_number, const uint8_t* data, size_t length, bool accepted);  // m_lock held
@@ -111,8 +117,8 @@ class SimKeyboard {
   uint64_t m_generation = 0;
   std::vector<SimReport> m_reports;
   size_t m_accepted = 0;
-  int m_fail_writes = 0;
-  int m_fail_feature_sends = 0;
+  Fault m_fail_writes;
+  Fault m_fail_feature_sends;
   int m_fail_feature_reads = 0;
   int m_fail_opens = 0;
   std::map<int, std::deque<std::vector<uint8_t>>> m_input;  // by interface number
