@@ -158,7 +158,8 @@ bool XmlDocument::SetAttribute(const std::u16string& name, const std::u16string&
 bool XmlDocument::AddElement(const std::u16string& name) {
   if (!IsWritableName(name, true)) return false;
   const std::u16string element = u"<" + name + u"/>";
-  if (element.size() > kXmlMaxStartTagLength || text_.size() + element.size() + 8 + name.size() > kMaxText)
+  // The most an insertion adds: the element, two line breaks and a parent's end tag.
+  if (element.size() > kXmlMaxStartTagLength || text_.size() + element.size() + 4 + kXmlMaxEndTagLength > kMaxText)
     return false;
   const uint32_t parent = parent_;
   uint32_t start = 0;

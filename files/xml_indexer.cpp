@@ -34,19 +34,49 @@ size_t FindUnit(const char16_t* s, size_t i, size_t n, char16_t c) {
   return i;
 }
 
-// The first '>', '"' or '\'' from i.
-size_t FindTagDelimiter(const char16_t* s, size_t i, size_t n) {
+// The first '>' from i that stands outside a quoted value, or n. Within a
+// block of sixteen units the quotes are followed through bit masks, so a tag
+// full of short attribute values costs one load per block.
+size_t FindTagEnd(const char16_t* s, size_t i, size_t n) {
+  char16_t quote = 0;
 #if defined(__SSE2__)
   const __m128i gt = _mm_set1_epi16('>'), dq = _mm_set1_epi16('"'), sq = _mm_set1_epi16('\'');
-  for (; i + 8 <= n; i += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i hit = _mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_or_si128(_mm_cmpeq_epi16(v, dq), _mm_cmpeq_epi16(v, sq)));
-    int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return i + (static_cast<unsigned>(__builtin_ctz(mask)) >> 1);
+  auto masks = [&](const char16_t* p, uint32_t* g, uint32_t* d, uint32_t* q) {
+    __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    *g = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(lo, gt))) |
+         static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(hi, gt))) << 16;
+    *d = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(lo, dq))) |
+         static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(hi, dq))) << 16;
+    *q = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(lo, sq))) |
+         static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(hi, sq))) << 16;
+  };
+  for (; i + 16 <= n; i += 16) {
+    uint32_t g, d, q;
+    masks(s + i, &g, &d, &q);
+    uint64_t open = 0xFFFFFFFFu;  // mask bytes not yet examined (two per unit)
+    while (true) {
+      uint64_t hits = (quote == 0 ? (g | d | q) : quote == u'"' ? d : q) & open;
+      if (hits == 0) break;
+      unsigned bit = static_cast<unsigned>(__builtin_ctzll(hits));
+      if (quote != 0) quote = 0;
+      else if ((g >> bit) & 1) return i + (bit >> 1);
+      else quote = ((d >> bit) & 1) ? u'"' : u'\'';
+      open &= ~((uint64_t{1} << (bit + 2)) - 1);
+    }
   }
 #endif
-  while (i < n && s[i] != u'>' && s[i] != u'"' && s[i] != u'\'') ++i;
-  return i;
+  for (; i < n; ++i) {
+    char16_t c = s[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == u'>') {
+      return i;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    }
+  }
+  return n;
 }
 
 // The offset of `seq` at or after i, or n.
@@ -146,13 +176,7 @@ size_t Indexer::StartTag(size_t lt) {
   uint32_t hash = 0;
   while (j < n_ && !EndsXmlTagName(s_[j])) hash = hash * 31 + s_[j++];
   const size_t name_length = j - lt - 1;  // at least 1: the opening character is a name character
-  // The tag ends at the first '>' outside a quoted value.
-  while (true) {
-    j = FindTagDelimiter(s_, j, n_);
-    if (j >= n_ || s_[j] == u'>') break;
-    j = FindUnit(s_, j + 1, n_, s_[j]);
-    if (j < n_) ++j;
-  }
+  j = FindTagEnd(s_, j, n_);
   if (j >= n_) {
     Error(u"unterminated_tag_syntax", lt, u"start_tag");
     return n_;
@@ -327,13 +351,7 @@ size_t Indexer::Doctype(size_t lt) {
       i = FindSequence(s_, i + 4, n_, u"-->");
       if (i < n_) i += 3;
     } else if (s_[i + 1] == u'!' && (s_[i + 2] == u'E' || s_[i + 2] == u'A' || s_[i + 2] == u'N')) {
-      size_t j = i + 3;  // the declaration ends at a '>' outside quotes
-      while (true) {
-        j = FindTagDelimiter(s_, j, n_);
-        if (j >= n_ || s_[j] == u'>') break;
-        j = FindUnit(s_, j + 1, n_, s_[j]);
-        if (j < n_) ++j;
-      }
+      size_t j = FindTagEnd(s_, i + 3, n_);
       i = j < n_ ? j + 1 : n_;
     } else {
       Error(u"doctype_tag_syntax", i);

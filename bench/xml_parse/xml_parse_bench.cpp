@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,15 @@ std::string MakeDocument() {
   return out;
 }
 
-template <typename Load>
+// Each run loads into a new document, as the program does with every file;
+// making and dropping the document stay outside the timing.
+template <typename Document, typename Load>
 double MedianSeconds(Load load) {
   std::vector<double> times;
   for (int run = 0; run < kRuns; ++run) {
+    auto doc = std::make_unique<Document>();
     auto start = std::chrono::steady_clock::now();
-    if (!load()) return -1;
+    if (!load(*doc)) return -1;
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
@@ -94,11 +98,11 @@ int main() {
   const double megabytes = static_cast<double>(text.size()) / 1e6;
   const std::u16string upath = Velum::Utf8ToUtf16(path.string());
 
+  double ours = MedianSeconds<Orvane::XmlDocument>([&](Orvane::XmlDocument& doc) { return doc.LoadFile(upath); });
+  double theirs = MedianSeconds<pugi::xml_document>(
+      [&](pugi::xml_document& doc) { return static_cast<bool>(doc.load_file(path.c_str())); });
   Orvane::XmlDocument doc;
-  double ours = MedianSeconds([&] { return doc.LoadFile(upath); });
-  int keys = CountKeys(doc);
-  pugi::xml_document pdoc;
-  double theirs = MedianSeconds([&] { return static_cast<bool>(pdoc.load_file(path.c_str())); });
+  int keys = doc.LoadFile(upath) ? CountKeys(doc) : -1;
   std::filesystem::remove(path);
   if (ours <= 0 || theirs <= 0 || keys <= 0) {
     std::fprintf(stderr, "xml_parse: a document failed to load\n");

@@ -147,6 +147,16 @@ TEST(XmlFuzz, RandomAndDamagedDocumentsKeepAConsistentIndex) {
     ASSERT_NO_FATAL_FAILURE(Walk(doc, 0, &visited));
     ASSERT_EQ(visited, static_cast<int>(doc.index().size()) - 1);
     ASSERT_LE(doc.GetResult().size(), XmlResultLog::kLimit + 200);
+    // Edits on whatever was read keep the index whole, damaged documents included.
+    for (int step = 0; step < 6; ++step) {
+      switch (Pick(random, 4)) {
+        case 0: doc.FindElement(kNames[Pick(random, std::size(kNames))]); break;
+        case 1: Pick(random, 2) ? doc.IntoElement() : doc.OutOfElement(); break;
+        case 2: doc.AddElement(kNames[Pick(random, std::size(kNames))]); break;
+        default: doc.SetAttribute(kNames[Pick(random, 4)], kValues[Pick(random, std::size(kValues))]);
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(CheckRecords(doc));
   }
 }
 

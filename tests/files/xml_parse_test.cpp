@@ -78,6 +78,22 @@ TEST(XmlParse, EachErrorIsLoggedAndDecidesWellFormedness) {
   }
 }
 
+TEST(XmlParse, QuotedGreaterThanSignsNeverEndATagWhereverTheyFall) {
+  // Padding moves the quotes and signs across the scanner's blocks of units.
+  for (size_t pad = 0; pad < 40; ++pad) {
+    SCOPED_TRACE(pad);
+    const std::u16string value = u"a>b'c>" + std::u16string(pad % 7, u'>');
+    const std::u16string text = u"<e" + std::u16string(pad, u' ') + u" v=\"" + value + u"\" w='\">'><f/></e>";
+    XmlDocument doc;
+    ASSERT_TRUE(doc.SetText(text)) << Log(doc);
+    ASSERT_TRUE(doc.FindElement(u"e"));
+    EXPECT_EQ(doc.GetAttribute(u"v"), value);
+    EXPECT_EQ(doc.GetAttribute(u"w"), u"\">");
+    ASSERT_TRUE(doc.IntoElement());
+    EXPECT_TRUE(doc.FindElement(u"f"));
+  }
+}
+
 TEST(XmlParse, RecordsHoldOffsetsTagLengthsLevelsAndLinks) {
   XmlDocument doc;
   const std::u16string text = u"<r>\r\n<a x=\"1\"/>\r\n<b>\r\n<c/>\r\n</b  >\r\n<d/>\r\n</r>";
