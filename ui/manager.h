@@ -1,4 +1,4 @@
-// Manager: the toolkit's process-wide settings.
+// Manager: the toolkit's process-wide settings and the plain message loop.
 //
 // Set once at start-up on the UI thread and read from anywhere afterwards; the
 // setters are not meant to race with readers.
@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/host/messages.h"
+
 namespace Velum {
+
+class MWindow;
 
 class Manager {
  public:
@@ -16,6 +20,21 @@ class Manager {
   // The module handle of the program; opaque here, kept for the program's use.
   static void SetInstance(void* instance);
   static void* GetInstance();
+
+  // Starts and stops the drawing services (the font configuration); there is
+  // nothing else to start here. Safe to call more than once.
+  static bool InitGdiplus();
+  static void UnInitGdiplus();
+
+  // Pumps messages until WM_QUIT; returns its exit code. Messages that arrive
+  // while Alt and F4 are both held are dropped.
+  static int MessageLoop();
+  // 1 while Alt and F4 are both held (the message is to be dropped).
+  static int PreTranslateMessage(MSG* msg);
+  // A process-wide set of the toolkit's windows.
+  static void AddWnd(MWindow* window);
+  static void DeleteWnd(MWindow* window);
+  static bool HasWnd(MWindow* window);
 
   // The application name: it names the single-instance lock, the main window's
   // property, the settings key and the data folder.
@@ -30,6 +49,12 @@ class Manager {
 
   // The skin's theme folder below "skins\", with its trailing separator.
   static std::u16string GetTheme();
+  // The folder of the running executable with a trailing '/'; tests may point
+  // the toolkit at another folder (an empty text goes back to the real one).
+  static std::u16string GetProgramFolder();
+  static void SetProgramFolder(const std::u16string& folder);
+  // Program folder, "skins\" and the theme.
+  static std::u16string GetSkinFolder();
 
  private:
   static void* m_hInstance;
@@ -37,6 +62,7 @@ class Manager {
   static int m_fontwidth;             // pixels, 14 by default
   static uint32_t m_select_color;     // ARGB 0xFF285055 by default
   static std::u16string m_dev_name;   // "Orvane" by default
+  static unsigned m_uControlID;       // last id handed out for generated controls
 };
 
 }  // namespace Velum
