@@ -1,86 +1,22 @@
 #include "keyboard_picture.h"
 
-#include <glib.h>
-
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <map>
 
+#include "files/xml_document.h"
 #include "recipes.h"
+#include "ui/text.h"
 
 namespace Orvane::Skin {
 namespace {
 
 using namespace Theme;
 
-std::string Unescape(const std::string& text) {
-  static const std::map<std::string, std::string> entities = {
-      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    bool replaced = false;
-    if (text[i] == '&') {
-      for (auto& [entity, value] : entities)
-        if (text.compare(i, entity.size(), entity) == 0) {
-          out += value;
-          i += entity.size();
-          replaced = true;
-          break;
-        }
-    }
-    if (!replaced) out += text[i++];
-  }
-  return out;
-}
+std::string Utf8(const std::u16string& text) { return Velum::Utf16ToUtf8(text); }
 
-// The attributes of the tag whose name ends at `pos`; `end` becomes the
-// position of the tag's closing '>' (quotes may hold '>').
-std::map<std::string, std::string> Attributes(const std::string& text, size_t pos, size_t& end) {
-  std::map<std::string, std::string> attributes;
-  size_t i = pos;
-  auto space = [&](size_t at) { return std::isspace(static_cast<unsigned char>(text[at])) != 0; };
-  while (i < text.size()) {
-    while (i < text.size() && space(i)) ++i;
-    if (i >= text.size() || text[i] == '>' || text[i] == '/') break;
-    size_t name_start = i;
-    while (i < text.size() && text[i] != '=' && !space(i) && text[i] != '>') ++i;
-    std::string name = text.substr(name_start, i - name_start);
-    while (i < text.size() && space(i)) ++i;
-    if (i >= text.size() || text[i] != '=') break;
-    ++i;
-    while (i < text.size() && space(i)) ++i;
-    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) break;
-    size_t close = text.find(text[i], i + 1);
-    if (close == std::string::npos) break;
-    attributes[name] = Unescape(text.substr(i + 1, close - i - 1));
-    i = close + 1;
-  }
-  end = text.find('>', i);
-  if (end == std::string::npos) end = text.size();
-  return attributes;
-}
-
-int Number(const std::map<std::string, std::string>& attributes, const std::string& name) {
-  auto it = attributes.find(name);
-  return it == attributes.end() ? 0 : std::atoi(it->second.c_str());
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    gchar* utf8 = g_convert(bytes.data() + 2, static_cast<gssize>(bytes.size() - 2), "UTF-8", "UTF-16LE", nullptr,
-                            nullptr, nullptr);
-    std::string text = utf8 ? utf8 : "";
-    g_free(utf8);
-    return text;
-  }
-  return bytes;
+int Number(const XmlDocument& doc, const char16_t* name) {
+  return static_cast<int>(Velum::ParseDecimal(doc.GetAttribute(name)));
 }
 
 void Keycap(cairo_t* cr, const LayoutKey& key) {
@@ -113,30 +49,32 @@ bool Overlaps(const KeyboardLayout& layout, double x, double y, double w, double
 }  // namespace
 
 bool ReadKeyboardLayout(const std::string& path, KeyboardLayout& layout, std::string& error) {
-  std::string text = ReadText(path);
-  size_t start = text.find("<Keyboard");
-  if (text.empty() || start == std::string::npos) {
+  XmlDocument doc;
+  if (!doc.LoadFile(Velum::Utf8ToUtf16(path)) || !doc.FindElement(u"device.info")) {
+    error = path + ": not a layout file";
+    return false;
+  }
+  doc.IntoElement();
+  if (!doc.FindElement(u"Keyboard")) {
     error = path + ": no Keyboard element";
     return false;
   }
-  size_t end = 0;
-  auto keyboard = Attributes(text, start + 9, end);
-  layout.image = keyboard["image"];
-  layout.width = Number(keyboard, "width");
-  layout.height = Number(keyboard, "height");
-  size_t stop = text.find("</Keyboard>", end);
-  if (stop == std::string::npos) stop = text.size();
-  for (size_t pos = text.find("<key", end); pos < stop; pos = text.find("<key", pos + 4)) {
-    if (pos + 4 < text.size() && !std::isspace(static_cast<unsigned char>(text[pos + 4]))) continue;
-    size_t tag_end = 0;
-    auto key = Attributes(text, pos + 4, tag_end);
-    LayoutKey item;
-    item.name = key["name"];
-    if (std::sscanf(key["rect"].c_str(), "%d#%d#%d#%d", &item.left, &item.top, &item.width, &item.height) != 4) {
-      error = path + ": a key without a rect of four numbers";
-      return false;
+  layout.image = Utf8(doc.GetAttribute(u"image"));
+  layout.width = Number(doc, u"width");
+  layout.height = Number(doc, u"height");
+  doc.IntoElement();
+  if (doc.FindElement(u"KeyItems")) {
+    doc.IntoElement();
+    while (doc.FindElement(u"key")) {
+      LayoutKey key;
+      key.name = Utf8(doc.GetAttribute(u"name"));
+      if (std::sscanf(Utf8(doc.GetAttribute(u"rect")).c_str(), "%d#%d#%d#%d", &key.left, &key.top, &key.width,
+                      &key.height) != 4) {
+        error = path + ": a key without a rect of four numbers";
+        return false;
+      }
+      layout.keys.push_back(key);
     }
-    layout.keys.push_back(item);
   }
   if (layout.image.empty() || layout.width < 1 || layout.height < 1 || layout.keys.empty()) {
     error = path + ": Keyboard needs image, width, height and keys";

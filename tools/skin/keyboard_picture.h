@@ -20,8 +20,8 @@ struct KeyboardLayout {
   std::vector<LayoutKey> keys;
 };
 
-// Reads the `Keyboard` element and its keys with a plain attribute scan (the
-// layout files are simple and shipped by us); false with a message otherwise.
+// Reads the `Keyboard` element and its keys with the program's XmlDocument, as
+// the layout loader does; false with a message otherwise.
 bool ReadKeyboardLayout(const std::string& path, KeyboardLayout& layout, std::string& error);
 SurfacePtr DrawKeyboard(const KeyboardLayout& layout);
 
