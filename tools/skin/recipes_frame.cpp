@@ -164,9 +164,10 @@ void Battery(cairo_t* cr, const FrameInfo& f) {
 
 void Status(cairo_t* cr, const FrameInfo& f) {
   if (f.detail == "charge") {
+    // The bolt spans x 4..20 and y 1..23 of its grid; stretch that onto the box.
     cairo_save(cr);
-    cairo_scale(cr, f.width / 14.0, f.height / 24.0);
-    DrawGlyph(cr, "charge", -5, 0, 24, Hex(0xFFFFFF));
+    cairo_scale(cr, f.width / 16.0, f.height / 22.0);
+    DrawGlyph(cr, "charge", -4, -1, 24, Hex(0xFFFFFF));
     cairo_restore(cr);
     return;
   }
