@@ -16,7 +16,7 @@
 
 namespace Orvane {
 
-class ConfigDatabase;
+class LayoutDatabase;
 class LayoutView;
 
 // One `keyboard` element.
@@ -64,7 +64,7 @@ class DeviceCatalogue {
 
   // program_folder: with its trailing '/'; config.xml and layouts/ are in it.
   // database: the per-model database that LoadLayout opens.
-  DeviceCatalogue(std::u16string program_folder, LayoutView& view, DeviceFinder& finder, ConfigDatabase& database);
+  DeviceCatalogue(std::u16string program_folder, LayoutView& view, DeviceFinder& finder, LayoutDatabase& database);
 
   // Reads config.xml (both lists are emptied first; a missing or ill-formed
   // file leaves them empty), then loads the layout of kDefaultDeviceType.
@@ -93,7 +93,7 @@ class DeviceCatalogue {
   std::u16string m_program_folder;
   LayoutView& m_view;
   DeviceFinder& m_finder;
-  ConfigDatabase& m_database;
+  LayoutDatabase& m_database;
 
   std::vector<ModelEntry> m_models;     // catalogue order
   std::vector<ModelModeEntry> m_modes;  // catalogue order, the keyboard link's order too
