@@ -125,6 +125,8 @@ class Backend {
   virtual void PlaceBelow(NativeWindow window, NativeWindow above) = 0;
   // Asks the desktop to give the window the keyboard focus.
   virtual void Focus(NativeWindow window) = 0;
+  // Whether any window of the program has the desktop's keyboard focus.
+  virtual bool HasFocus() = 0;
   // The window's composed picture (client size, ARGB32) changed within dirty
   // (client coordinates). The picture stays valid until the next Update or
   // the window's destruction.
@@ -151,7 +153,8 @@ class Backend {
 
   // Opens a file dialog or message box and calls done on the UI thread with
   // the answer, from inside a later Wait or at once. Cancel closes an open one
-  // (done is then called with the cancel answer).
+  // (done is then called with the cancel answer). A save dialog adds the
+  // default extension to a name without one before it confirms overwriting.
   virtual void StartFileDialog(bool save, const FileDialogOptions& options, NativeWindow owner,
                                std::function<void(std::u16string)> done) = 0;
   virtual void StartMessageBox(const std::u16string& text, const std::u16string& caption, UINT style,

@@ -1,0 +1,118 @@
+// GtkBackend: the window system on GTK 3, X11 first.
+//
+// Each top-level window is an undecorated GtkWindow with an RGBA visual that
+// paints the portable layer's picture in its draw signal. Windows that never
+// take the focus (WS_EX_NOACTIVATE, click-through layered windows such as
+// shadows) are override-redirect pop-ups; all others are managed top-level
+// windows, tool and owned windows kept out of the taskbar. The loop waits in
+// the GLib main context; Wake is g_main_context_wakeup. The tray icon is a
+// GtkStatusIcon (deprecated in GTK 3, still served by X11 trays), dialogs are
+// GtkFileChooserDialog and GtkMessageDialog. Without a display Start says so
+// and fails. Threads: the UI thread, except Wake.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/host/backend.h"
+
+namespace Velum::Host {
+
+class GtkBackend : public Backend {
+ public:
+  GtkBackend() = default;
+  ~GtkBackend() override;
+  GtkBackend(const GtkBackend&) = delete;
+  GtkBackend& operator=(const GtkBackend&) = delete;
+
+  const char* Name() const override { return "gtk"; }
+  bool Start(EventSink* sink) override;
+  void Stop() override;
+  void Wait(int timeoutMs) override;
+  void Wake() override;
+
+  NativeWindow CreateNativeWindow(const NativeWindowSpec& spec) override;
+  void DestroyNativeWindow(NativeWindow window) override;
+  void SetBounds(NativeWindow window, const RECT& rect) override;
+  void SetShowState(NativeWindow window, ShowState state, bool activate) override;
+  void SetTitle(NativeWindow window, const std::u16string& title) override;
+  void SetStyle(NativeWindow window, DWORD style, DWORD exStyle) override;
+  void SetOpacity(NativeWindow window, double opacity) override;
+  void SetIcon(NativeWindow window, cairo_surface_t* icon) override;
+  void PlaceBelow(NativeWindow window, NativeWindow above) override;
+  void Focus(NativeWindow window) override;
+  bool HasFocus() override;
+  void Update(NativeWindow window, cairo_surface_t* picture, const RECT& dirty) override;
+
+  void SetCapture(NativeWindow window) override;
+  void SetCursor(NativeWindow window, UINT cursorId) override;
+  bool GetCursorPos(POINT* point) override;
+  bool SetCursorPos(POINT point) override;
+  bool BeginMoveDrag(NativeWindow window, LRESULT hitTest, POINT screen, DWORD eventTime) override;
+
+  std::vector<Monitor> Monitors() override;
+
+  bool SetClipboardText(const std::u16string& text) override;
+  bool GetClipboardText(std::u16string* text) override;
+  bool SetTrayIcon(HWND hwnd, UINT id, const TrayIconState* state) override;
+
+  void StartFileDialog(bool save, const FileDialogOptions& options, NativeWindow owner,
+                       std::function<void(std::u16string)> done) override;
+  void StartMessageBox(const std::u16string& text, const std::u16string& caption, UINT style, NativeWindow owner,
+                       std::function<void(int)> done) override;
+  void CancelDialogs() override;
+
+ private:
+  struct Native {
+    GtkBackend* backend = nullptr;
+    HWND hwnd = nullptr;
+    GtkWidget* window = nullptr;
+    cairo_surface_t* picture = nullptr;  // a reference to the portable picture
+    DWORD exStyle = 0;
+    bool popup = false;          // override-redirect
+    bool clickThrough = false;
+    ShowState state = ShowState::Hidden;
+    UINT cursorId = 0xFFFFFFFF;  // none set yet
+    // Our last request and what the desktop reported; configure events for
+    // older requests are stale (see OnConfigure).
+    RECT requested;
+    RECT reported;
+    bool pending = false;
+    bool haveStale = false;
+    RECT stale;
+    guint staleTimer = 0;
+  };
+
+  struct Tray;
+  struct Dialog;
+
+  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data);
+  static gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data);
+  static gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data);
+  static gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer data);
+  static gboolean OnCrossing(GtkWidget*, GdkEventCrossing* e, gpointer data);
+  static gboolean OnFocus(GtkWidget*, GdkEventFocus* e, gpointer data);
+  static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data);
+  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data);
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data);
+  static gboolean OnStaleTimer(gpointer data);
+  static gboolean OnTrayButton(GtkStatusIcon*, GdkEventButton* e, gpointer data);
+
+  void ApplyInputShape(Native* n);
+  void FinishDialog(Dialog* d, int response);
+
+  EventSink* m_sink = nullptr;
+  bool m_started = false;
+  std::vector<Native*> m_windows;  // owned
+  Native* m_grab = nullptr;
+  std::map<std::pair<HWND, UINT>, Tray*> m_tray;  // owned
+  std::vector<Dialog*> m_dialogs;                  // owned, open
+};
+
+}  // namespace Velum::Host
