@@ -1,6 +1,7 @@
 #include "files/xml_encodings.h"
 
 #include <array>
+#include <iterator>
 #include <vector>
 
 namespace Orvane {
