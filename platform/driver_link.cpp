@@ -124,9 +124,9 @@ bool DriverEventQueue::WaitUntilWaiting(bool waiting, std::chrono::milliseconds 
   return changed_.wait_for(lock, bound, [&] { return (waiting_ > 0) == waiting; });
 }
 
-bool DriverEventQueue::WaitUntilEmpty(std::chrono::milliseconds bound) const {
+bool DriverEventQueue::WaitUntilIdle(std::chrono::milliseconds bound) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, bound, [&] { return events_.empty(); });
+  return changed_.wait_for(lock, bound, [&] { return events_.empty() && waiting_ > 0; });
 }
 
 namespace {

@@ -125,8 +125,9 @@ class DriverEventQueue {
   bool IsWaiting() const;
   // Waits until a request waits (`waiting` true) or none does, at most `bound`.
   bool WaitUntilWaiting(bool waiting, std::chrono::milliseconds bound) const;
-  // Waits until no event is queued, at most `bound`.
-  bool WaitUntilEmpty(std::chrono::milliseconds bound) const;
+  // Waits until no event is queued and a request waits again, that is, until
+  // the taker of the last event came back for the next; at most `bound`.
+  bool WaitUntilIdle(std::chrono::milliseconds bound) const;
 
  private:
   mutable std::mutex mutex_;

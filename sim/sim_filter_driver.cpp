@@ -110,8 +110,8 @@ bool SimFilterDriver::WaitUntilWaiting(bool waiting, std::chrono::milliseconds b
   return queue_.WaitUntilWaiting(waiting, bound);
 }
 
-bool SimFilterDriver::WaitUntilDrained(std::chrono::milliseconds bound) const {
-  return queue_.WaitUntilEmpty(bound);
+bool SimFilterDriver::WaitUntilIdle(std::chrono::milliseconds bound) const {
+  return queue_.WaitUntilIdle(bound);
 }
 
 }  // namespace Orvane

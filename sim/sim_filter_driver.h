@@ -54,8 +54,9 @@ class SimFilterDriver {
   bool IsWaiting() const;
   // Waits until a 0x226044 request waits (or, with false, none does), at most `bound`.
   bool WaitUntilWaiting(bool waiting, std::chrono::milliseconds bound) const;
-  // Waits until every queued event was taken, at most `bound`.
-  bool WaitUntilDrained(std::chrono::milliseconds bound) const;
+  // Waits until every queued event was taken and the taker waits for the
+  // next (so the last one has been handled), at most `bound`.
+  bool WaitUntilIdle(std::chrono::milliseconds bound) const;
 
  private:
   void SetTable(std::span<const uint8_t> input);

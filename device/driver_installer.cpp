@@ -1,0 +1,53 @@
+#include "device/driver_installer.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "device/vhidev.h"
+#include "platform/shell.h"
+#include "ui/text.h"
+
+namespace Orvane {
+namespace {
+
+bool FileExists(const std::u16string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(Velum::NativePath(path), error);
+}
+
+}  // namespace
+
+InstallerCommands DriverInstaller::CommandsFor(const std::u16string& program_folder) {
+  std::u16string driver_folder = program_folder + u"driver";
+  InstallerCommands commands;
+  commands.tool = driver_folder + u"/vhidev-setup";
+  commands.remove_arguments = {u"remove"};
+  commands.install_arguments = {u"install", program_folder + u"config.xml"};
+  commands.elevator = u"pkexec";
+  commands.installed_marker = u"/etc/udev/rules.d/70-orvane-vhidev.rules";
+  return commands;
+}
+
+bool DriverInstaller::InstallDrivers() {
+  if (device_.FindVirtualDevice()) return true;
+  RemoveDrivers();
+  RunTool(commands_.install_arguments);
+  return device_.FindVirtualDevice();
+}
+
+bool DriverInstaller::RemoveDrivers() {
+  // Removing what is not there would only ask the user for rights in vain.
+  if (!commands_.installed_marker.empty() && !FileExists(commands_.installed_marker)) return false;
+  return RunTool(commands_.remove_arguments);
+}
+
+bool DriverInstaller::RunTool(const std::vector<std::u16string>& arguments) {
+  if (commands_.tool.empty() || commands_.tool[0] == u'0') return false;
+  ++tool_runs_;
+  if (commands_.elevator.empty()) return shell_.Run(commands_.tool, arguments, true);
+  std::vector<std::u16string> elevated{commands_.tool};
+  elevated.insert(elevated.end(), arguments.begin(), arguments.end());
+  return shell_.Run(commands_.elevator, elevated, true);
+}
+
+}  // namespace Orvane

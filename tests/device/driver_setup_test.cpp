@@ -1,0 +1,149 @@
+// The driver link's set-up: finding the virtual device, installing the
+// drivers when it is missing, and the message and exit when it stays missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "device/driver_installer.h"
+#include "device/driver_setup.h"
+#include "device/filter_monitor.h"
+#include "device/key_event_handler.h"
+#include "device/vhidev.h"
+#include "platform/shell.h"
+#include "sim/sim_driver_link.h"
+#include "support/scratch_folder.h"
+#include "ui/text.h"
+
+namespace Orvane {
+namespace {
+
+class FakeShell final : public Shell {
+ public:
+  bool Open(const std::u16string&) override { return false; }
+  bool Run(const std::u16string& program, const std::vector<std::u16string>& args, bool wait, int*) override {
+    std::u16string line = program;
+    for (const auto& arg : args) line += u" " + arg;
+    runs.push_back(line);
+    waited = waited && wait;
+    if (on_run) on_run(args);
+    return true;
+  }
+  std::vector<std::u16string> runs;
+  bool waited = true;
+  std::function<void(const std::vector<std::u16string>&)> on_run;
+};
+
+class FakePrompt final : public DriverSetupPrompt {
+ public:
+  void ShowDriverError(const std::u16string& title, const std::u16string& text) override {
+    shown.push_back(title + u"|" + text);
+  }
+  void EndProcess(int code) override { exit_codes.push_back(code); }
+  std::vector<std::u16string> shown;
+  std::vector<int> exit_codes;
+};
+
+class NoHost final : public KeyEventHost {
+ public:
+  int CurrentProfile() override { return 1; }
+  int CurrentFnLayer() override { return 0; }
+  void QueueMacro(int) override {}
+  void RunPayloadAction(int) override {}
+};
+
+class DriverSetupTest : public ::testing::Test {
+ protected:
+  InstallerCommands Commands() {
+    InstallerCommands commands = DriverInstaller::CommandsFor(u"/opt/orvane/");
+    commands.installed_marker = marker;
+    return commands;
+  }
+  void MarkInstalled() { std::ofstream(Velum::NativePath(marker)) << "rules"; }
+
+  OrvaneTest::ScratchFolder scratch;
+  std::u16string marker = Velum::Utf8ToUtf16(scratch.str()) + u"/installed.rules";
+  SimDriverLink link;
+  VHidev device{link};
+  FilterMonitor filter{link};
+  NoHost host;
+  KeyEventHandler handler{device, filter, host};
+  FakeShell shell;
+  FakePrompt prompt;
+};
+
+TEST_F(DriverSetupTest, CommandLinesNameTheToolInTheDriverFolder) {
+  InstallerCommands commands = DriverInstaller::CommandsFor(u"/opt/orvane/");
+  EXPECT_EQ(commands.tool, u"/opt/orvane/driver/vhidev-setup");
+  EXPECT_EQ(commands.remove_arguments, std::vector<std::u16string>{u"remove"});
+  EXPECT_EQ(commands.install_arguments, (std::vector<std::u16string>{u"install", u"/opt/orvane/config.xml"}));
+  EXPECT_EQ(commands.elevator, u"pkexec");
+}
+
+TEST_F(DriverSetupTest, WithTheDevicePresentTheToolIsNeverRun) {
+  MarkInstalled();
+  DriverInstaller installer(device, shell, Commands());
+  DriverSetup setup(device, filter, handler, installer, prompt);
+  link.VirtualDevice().ClearReports();
+  EXPECT_TRUE(setup.Run());
+  EXPECT_TRUE(shell.runs.empty());
+  EXPECT_TRUE(prompt.shown.empty());
+  EXPECT_TRUE(device.IsOpen());
+  EXPECT_TRUE(filter.IsFilterOpen());
+  EXPECT_EQ(filter.MonitorCount(), 1u);
+  EXPECT_EQ(link.VirtualDevice().ReportCount(), 4u);  // everything released first
+  EXPECT_TRUE(link.VirtualDevice().NothingHeld());
+}
+
+TEST_F(DriverSetupTest, MissingDeviceIsInstalledThenFound) {
+  MarkInstalled();
+  link.VirtualDevice().SetPresent(false);
+  shell.on_run = [&](const std::vector<std::u16string>& args) {
+    if (args.size() > 1 && args[1] == u"install") link.VirtualDevice().SetPresent(true);
+  };
+  DriverInstaller installer(device, shell, Commands());
+  DriverSetup setup(device, filter, handler, installer, prompt);
+  EXPECT_TRUE(setup.Run());
+  EXPECT_EQ(shell.runs, (std::vector<std::u16string>{
+                            u"pkexec /opt/orvane/driver/vhidev-setup remove",
+                            u"pkexec /opt/orvane/driver/vhidev-setup remove",
+                            u"pkexec /opt/orvane/driver/vhidev-setup install /opt/orvane/config.xml"}));
+  EXPECT_TRUE(shell.waited);
+  EXPECT_TRUE(prompt.shown.empty());
+  EXPECT_TRUE(filter.IsFilterOpen());
+}
+
+TEST_F(DriverSetupTest, NothingInstalledMeansNothingToRemove) {
+  link.VirtualDevice().SetPresent(false);
+  DriverInstaller installer(device, shell, Commands());
+  DriverSetup setup(device, filter, handler, installer, prompt);
+  EXPECT_FALSE(setup.Run());
+  EXPECT_EQ(shell.runs,
+            std::vector<std::u16string>{u"pkexec /opt/orvane/driver/vhidev-setup install /opt/orvane/config.xml"});
+}
+
+TEST_F(DriverSetupTest, DeviceStillMissingShowsTheErrorAndEnds) {
+  link.VirtualDevice().SetPresent(false);
+  DriverInstaller installer(device, shell, Commands());
+  DriverSetup setup(device, filter, handler, installer, prompt);
+  EXPECT_FALSE(setup.Run());
+  EXPECT_EQ(prompt.shown, std::vector<std::u16string>{u"Install Driver|InstallDriver Error!"});
+  EXPECT_EQ(prompt.exit_codes, std::vector<int>{0});
+  EXPECT_FALSE(filter.IsFilterOpen());
+  EXPECT_EQ(filter.MonitorCount(), 0u);
+}
+
+TEST_F(DriverSetupTest, EmptyOrZeroToolIsNotRun) {
+  link.VirtualDevice().SetPresent(false);
+  for (std::u16string tool : {u"", u"0tool"}) {
+    InstallerCommands commands = Commands();
+    commands.tool = tool;
+    DriverInstaller installer(device, shell, commands);
+    EXPECT_FALSE(installer.InstallDrivers());
+    EXPECT_EQ(installer.ToolRuns(), 0);
+  }
+  EXPECT_TRUE(shell.runs.empty());
+}
+
+}  // namespace
+}  // namespace Orvane
