@@ -44,14 +44,6 @@ FontFamily AddLocked(const std::string& key, const std::string& path) {
   return added;
 }
 
-bool IsGeneric(const char* family) {
-  static const char* const kGeneric[] = {"sans-serif", "sans", "serif", "monospace", "mono", "system-ui"};
-  for (const char* g : kGeneric) {
-    if (strcasecmp(g, family) == 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 FontFamily FontRegistry::AddFile(const std::string& path) {
@@ -99,14 +91,15 @@ FontFamily FontRegistry::FindInstalled(std::u16string_view name) {
   FontFamily found;
   FcChar8* matched = nullptr;
   if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch) {
-    // The match counts when its family comes before the first generic name in
-    // the substituted list: the name itself or an alias the configuration
-    // gives for it, not a last-resort default.
+    // The match counts when it is the name itself or a face the
+    // configuration binds to that name (an alias such as a metric-compatible
+    // face), not one of the weakly bound last-resort defaults.
     for (int i = 0;; ++i) {
-      FcChar8* family = nullptr;
-      if (FcPatternGetString(pattern, FC_FAMILY, i, &family) != FcResultMatch) break;
-      const char* text = reinterpret_cast<const char*>(family);
-      if (IsGeneric(text)) break;
+      FcValue value;
+      FcValueBinding binding = FcValueBindingWeak;
+      if (FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) != FcResultMatch) break;
+      if (binding == FcValueBindingWeak || value.type != FcTypeString) continue;
+      const char* text = reinterpret_cast<const char*>(value.u.s);
       if (strcasecmp(text, reinterpret_cast<const char*>(matched)) == 0) {
         found = FontFamily(reinterpret_cast<const char*>(matched));
         break;

@@ -316,24 +316,30 @@ int Transition(cairo_t* dst, cairo_surface_t* src, const CRect& dst_rect, const 
   if (dst == nullptr || src == nullptr || dst_rect.IsRectEmpty() || src_rect.IsRectEmpty()) return 0;
   int start = 255, end = 255;
   if (a != 0 || b != 0) TransitionAlphas(a, b, start, end);
+  // The source is mapped onto the destination rectangle by the pattern's
+  // matrix, so that the mask below is in destination pixels.
+  cairo_pattern_t* source = cairo_pattern_create_for_surface(src);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, src_rect.left, src_rect.top);
+  cairo_matrix_scale(&m, static_cast<double>(src_rect.Width()) / dst_rect.Width(),
+                     static_cast<double>(src_rect.Height()) / dst_rect.Height());
+  cairo_matrix_translate(&m, -dst_rect.left, -dst_rect.top);
+  cairo_pattern_set_matrix(source, &m);
+  bool scaled = dst_rect.Width() != src_rect.Width() || dst_rect.Height() != src_rect.Height();
+  cairo_pattern_set_filter(source, scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
   cairo_save(dst);
   cairo_rectangle(dst, dst_rect.left, dst_rect.top, dst_rect.Width(), dst_rect.Height());
   cairo_clip(dst);
-  cairo_translate(dst, dst_rect.left, dst_rect.top);
-  cairo_scale(dst, static_cast<double>(dst_rect.Width()) / src_rect.Width(),
-              static_cast<double>(dst_rect.Height()) / src_rect.Height());
-  cairo_set_source_surface(dst, src, -src_rect.left, -src_rect.top);
-  bool scaled = dst_rect.Width() != src_rect.Width() || dst_rect.Height() != src_rect.Height();
-  cairo_pattern_set_filter(cairo_get_source(dst), scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_set_source(dst, source);
   if (a == 0 && b == 0) {
     cairo_set_operator(dst, CAIRO_OPERATOR_SOURCE);
     cairo_paint(dst);
   } else {
     // Each row (column) carries one constant alpha; a linear mask whose ends
     // sit on the first and last pixel centres gives exactly that.
-    int length = vertical ? src_rect.Height() : src_rect.Width();
-    double first = 0.5;
-    double last = length - 0.5;
+    double first = (vertical ? dst_rect.top : dst_rect.left) + 0.5;
+    double last = (vertical ? dst_rect.bottom : dst_rect.right) - 0.5;
     cairo_pattern_t* mask = vertical ? cairo_pattern_create_linear(0, first, 0, last)
                                      : cairo_pattern_create_linear(first, 0, last, 0);
     cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, start / 255.0);
@@ -343,6 +349,7 @@ int Transition(cairo_t* dst, cairo_surface_t* src, const CRect& dst_rect, const 
     cairo_pattern_destroy(mask);
   }
   cairo_restore(dst);
+  cairo_pattern_destroy(source);
   return end;
 }
 
