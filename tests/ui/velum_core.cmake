@@ -9,3 +9,6 @@ orvane_test(velum_render_test LABEL ui
 orvane_test(velum_window_test LABEL ui
   SOURCES window_test.cpp
   LIBS velum)
+orvane_test(velum_paint_test LABEL ui
+  SOURCES paint_test.cpp
+  LIBS velum)
