@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace {
 
-struct Run {
+struct ProcessResult {
   int exit_code = -1;
   std::string out;
   std::string err;
@@ -31,7 +31,7 @@ std::string ReadAll(const std::string& path) {
   return text;
 }
 
-Run RunProgram(const std::vector<std::string>& args, const OrvaneTest::ScratchFolder& scratch) {
+ProcessResult RunOrvane(const std::vector<std::string>& args, const OrvaneTest::ScratchFolder& scratch) {
   std::string program = std::string(ORVANE_PROGRAM_DIR) + "/Orvane";
   std::vector<char*> argv{program.data()};
   std::vector<std::string> copies = args;
@@ -43,7 +43,7 @@ Run RunProgram(const std::vector<std::string>& args, const OrvaneTest::ScratchFo
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid;
-  Run run;
+  ProcessResult run;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
@@ -62,18 +62,18 @@ class ProgramTest : public testing::Test {
 };
 
 TEST_F(ProgramTest, HelpAndVersionPrintAndSucceed) {
-  Run help = RunProgram({"--help"}, scratch_);
+  ProcessResult help = RunOrvane({"--help"}, scratch_);
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("--simulate"), std::string::npos);
   EXPECT_TRUE(help.err.empty());
 
-  Run version = RunProgram({"--version"}, scratch_);
+  ProcessResult version = RunOrvane({"--version"}, scratch_);
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out, "Orvane 1.0.1\n");  // the version of the shipped config.xml
 }
 
 TEST_F(ProgramTest, AnUnknownOptionPrintsTheHelpToStandardError) {
-  Run run = RunProgram({"--frobnicate"}, scratch_);
+  ProcessResult run = RunOrvane({"--frobnicate"}, scratch_);
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_TRUE(run.out.empty());
   EXPECT_NE(run.err.find("--frobnicate"), std::string::npos);
@@ -81,8 +81,8 @@ TEST_F(ProgramTest, AnUnknownOptionPrintsTheHelpToStandardError) {
 }
 
 TEST_F(ProgramTest, TheCommandLineCreatesNothing) {
-  RunProgram({"--version"}, scratch_);
-  RunProgram({"--bad"}, scratch_);
+  RunOrvane({"--version"}, scratch_);
+  RunOrvane({"--bad"}, scratch_);
   EXPECT_TRUE(std::filesystem::is_empty(user_.data()));
   EXPECT_TRUE(std::filesystem::is_empty(user_.config()));
 }
