@@ -183,6 +183,7 @@ void GtkBackend::DestroyNativeWindow(NativeWindow window) {
     m_grab = nullptr;
   }
   if (n->staleTimer) g_source_remove(n->staleTimer);
+  if (n->stateTimer) g_source_remove(n->stateTimer);
   g_signal_handlers_disconnect_by_data(n->window, n);
   gtk_widget_destroy(n->window);
   if (n->picture) cairo_surface_destroy(n->picture);
@@ -526,16 +527,33 @@ gboolean GtkBackend::OnStaleTimer(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// Without a window manager GDK calls every unmapped window iconified, also
+// for a moment when a hide and a show cross; the state is read again a little
+// later and reported only when it held.
 gboolean GtkBackend::OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
   auto* n = static_cast<Native*>(data);
-  if (!(e->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
-  bool iconified = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-  if (iconified && n->state != ShowState::Minimized) {
-    n->backend->m_sink->OnNativeShowState(n->hwnd, ShowState::Minimized);
-  } else if (!iconified && n->state == ShowState::Minimized) {
-    n->backend->m_sink->OnNativeShowState(n->hwnd, ShowState::Normal);
+  if ((e->changed_mask & GDK_WINDOW_STATE_ICONIFIED) && !n->stateTimer) {
+    n->stateTimer = g_timeout_add(100, OnStateTimer, n);
   }
   return FALSE;
+}
+
+gboolean GtkBackend::OnStateTimer(gpointer data) {
+  auto* n = static_cast<Native*>(data);
+  n->stateTimer = 0;
+  GdkWindow* gw = gtk_widget_get_window(n->window);
+  if (!gw || n->state == ShowState::Hidden) return G_SOURCE_REMOVE;
+  GdkWindowState state = gdk_window_get_state(gw);
+  if (state & GDK_WINDOW_STATE_WITHDRAWN) return G_SOURCE_REMOVE;
+  bool iconified = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  if (iconified && n->state != ShowState::Minimized) {
+    n->state = ShowState::Minimized;
+    n->backend->m_sink->OnNativeShowState(n->hwnd, ShowState::Minimized);
+  } else if (!iconified && n->state == ShowState::Minimized) {
+    n->state = ShowState::Normal;
+    n->backend->m_sink->OnNativeShowState(n->hwnd, ShowState::Normal);
+  }
+  return G_SOURCE_REMOVE;
 }
 
 gboolean GtkBackend::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {

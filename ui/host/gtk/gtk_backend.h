@@ -86,6 +86,7 @@ class GtkBackend : public Backend {
     bool haveStale = false;
     RECT stale;
     guint staleTimer = 0;
+    guint stateTimer = 0;        // re-reads the iconified state (see OnWindowState)
   };
 
   struct Tray;
@@ -102,6 +103,7 @@ class GtkBackend : public Backend {
   static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data);
   static gboolean OnStaleTimer(gpointer data);
+  static gboolean OnStateTimer(gpointer data);
   static gboolean OnTrayButton(GtkStatusIcon*, GdkEventButton* e, gpointer data);
 
   void ApplyInputShape(Native* n);

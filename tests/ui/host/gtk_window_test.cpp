@@ -1,0 +1,132 @@
+// The gtk backend under a private Xvfb: presented pixels reach the screen,
+// clicks and keys injected with xdotool arrive as messages.
+#include <cairo.h>
+
+#include <chrono>
+
+#include "host_test_util.h"
+#include "xvfb_server.h"
+
+namespace Velum::Testing {
+namespace {
+
+XvfbServer* g_server = nullptr;
+
+class GtkEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    g_server = new XvfbServer;
+    ASSERT_TRUE(g_server->Start()) << g_server->Error();
+    ASSERT_TRUE(InitWindowSystem("gtk"));
+    ASSERT_STREQ(GetWindowSystemName(), "gtk");
+    LogWindow::Register();
+  }
+  void TearDown() override {
+    ShutdownWindowSystem();
+    delete g_server;
+    g_server = nullptr;
+  }
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
+
+// Pumps the real loop until done() or five seconds pass.
+bool Pump(const std::function<bool()>& done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    WaitMessage(20);
+  }
+}
+
+// Left half red, right half blue.
+cairo_surface_t* HalvesPicture(int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_rectangle(cr, 0, 0, w / 2, h);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_rectangle(cr, w / 2, 0, w - w / 2, h);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  return s;
+}
+
+class GtkWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(w.Create(u"GtkTest", WS_POPUP | WS_VISIBLE, 100, 120, 200, 150));
+    cairo_surface_t* picture = HalvesPicture(200, 150);
+    w.handler = [picture](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (msg != WM_PAINT) return std::nullopt;
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      Present(hwnd, picture, &ps.rcPaint);
+      EndPaint(hwnd, &ps);
+      return 0;
+    };
+    picture_ = picture;
+    ASSERT_TRUE(Pump([&] {
+      return g_server->RootPixel(150, 195) == 0xFF0000 && g_server->RootPixel(250, 195) == 0x0000FF;
+    })) << "the window's picture never reached the screen";
+  }
+  void TearDown() override {
+    DestroyWindow(w.hwnd);
+    cairo_surface_destroy(picture_);
+  }
+
+  LogWindow w;
+  cairo_surface_t* picture_ = nullptr;
+};
+
+TEST_F(GtkWindowTest, APresentedPictureIsOnTheScreenWhereTheWindowIs) {
+  EXPECT_EQ(g_server->RootPixel(99, 195), 0x000000u) << "nothing outside the window";
+  EXPECT_EQ(g_server->RootPixel(101, 121), 0xFF0000u);
+  EXPECT_EQ(g_server->RootPixel(298, 268), 0x0000FFu);
+
+  MoveWindow(w.hwnd, 400, 300, 200, 150, 1);
+  ASSERT_TRUE(Pump([&] { return g_server->RootPixel(450, 375) == 0xFF0000 && g_server->RootPixel(150, 195) == 0; }));
+  ShowWindow(w.hwnd, SW_HIDE);
+  ASSERT_TRUE(Pump([&] { return g_server->RootPixel(450, 375) == 0; }));
+  ShowWindow(w.hwnd, SW_SHOW);
+  ASSERT_TRUE(Pump([&] { return g_server->RootPixel(550, 375) == 0x0000FF; }));
+  RECT r;
+  GetWindowRect(w.hwnd, &r);
+  EXPECT_EQ(r.left, 400);
+  EXPECT_EQ(r.top, 300);
+}
+
+TEST_F(GtkWindowTest, AClickFromXdotoolArrivesWithClientCoordinates) {
+  ASSERT_TRUE(g_server->Xdotool({"mousemove", "130", "160", "click", "1"}));
+  ASSERT_TRUE(Pump([&] { return w.Count(WM_LBUTTONUP) == 1; }));
+  ASSERT_EQ(w.Count(WM_LBUTTONDOWN), 1);
+  Logged down = w.Of(WM_LBUTTONDOWN)[0];
+  EXPECT_EQ(GET_X_LPARAM(down.lParam), 30);
+  EXPECT_EQ(GET_Y_LPARAM(down.lParam), 40);
+  EXPECT_EQ(down.wParam & MK_LBUTTON, MK_LBUTTON);
+  EXPECT_EQ(w.Of(WM_LBUTTONUP)[0].wParam & MK_LBUTTON, 0u);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 130);
+  EXPECT_EQ(p.y, 160);
+}
+
+TEST_F(GtkWindowTest, KeysFromXdotoolArriveAsKeyAndCharacterMessages) {
+  SetForegroundWindow(w.hwnd);
+  ASSERT_TRUE(Pump([&] { return GetFocus() == w.hwnd; }));
+  ASSERT_TRUE(g_server->Xdotool({"key", "--delay", "20", "a", "shift+b"}));
+  ASSERT_TRUE(Pump([&] { return w.Count(WM_CHAR) == 2; })) << "no characters arrived";
+  EXPECT_EQ(w.Of(WM_KEYDOWN)[0].wParam, static_cast<WPARAM>('A'));
+  EXPECT_EQ(w.Of(WM_CHAR)[0].wParam, static_cast<WPARAM>('a'));
+  EXPECT_EQ(w.Of(WM_CHAR)[1].wParam, static_cast<WPARAM>('B'));
+}
+
+}  // namespace
+}  // namespace Velum::Testing
