@@ -11,7 +11,6 @@
 namespace Velum::Testing {
 namespace {
 
-using ServicesTest = HeadlessTest;
 
 // A 4 × 2 picture: opaque red, half-transparent green (premultiplied), the
 // colour key 0x00FF00FF (magenta) and fully transparent, then a row of blue.
@@ -28,11 +27,24 @@ cairo_surface_t* TestPicture() {
   return s;
 }
 
-std::filesystem::path Scratch(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("velum_host_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
+class ServicesTest : public HeadlessTest {
+ protected:
+  void TearDown() override {
+    HeadlessTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dir, ignored);
+  }
+  std::filesystem::path Scratch(const char* name) {
+    if (m_dir.empty()) {
+      m_dir = std::filesystem::temp_directory_path() / ("velum_host_" + std::to_string(::getpid()));
+      std::filesystem::create_directories(m_dir);
+    }
+    return m_dir / name;
+  }
+
+ private:
+  std::filesystem::path m_dir;
+};
 
 TEST_F(ServicesTest, PresentedPixelsFollowTheLayeredRules) {
   cairo_surface_t* picture = TestPicture();
