@@ -2,8 +2,10 @@
 // drivers when it is missing, and the message and exit when it stays missing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "device/driver_installer.h"
 #include "device/driver_setup.h"
@@ -143,6 +145,28 @@ TEST_F(DriverSetupTest, EmptyOrZeroToolIsNotRun) {
     EXPECT_EQ(installer.ToolRuns(), 0);
   }
   EXPECT_TRUE(shell.runs.empty());
+}
+
+// The shipped set-up tool's rule file (printed, not installed) for the shipped catalogue.
+TEST(DriverSetupTool, RulesGrantTheCataloguedKeyboardsAndUinput) {
+  std::string tool = std::string(ORVANE_PROGRAM_DIR) + "/driver/vhidev-setup";
+  std::string config = std::string(ORVANE_PROGRAM_DIR) + "/config.xml";
+  ASSERT_TRUE(std::filesystem::exists(tool));
+  // An id with quotes and one too long must not reach the rules.
+  std::string command = "'" + tool + "' rules '" + config + "' 'ab\"c:1' 12345:1 0x1209:0x0880 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  EXPECT_EQ(pclose(pipe), 0) << out;
+  EXPECT_EQ(out,
+            "# Written by vhidev-setup; removed by \"vhidev-setup remove\".\n"
+            "KERNEL==\"uinput\", SUBSYSTEM==\"misc\", TAG+=\"uaccess\", OPTIONS+=\"static_node=uinput\"\n"
+            "SUBSYSTEM==\"input\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0880\", TAG+=\"uaccess\"\n"
+            "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0880\", TAG+=\"uaccess\"\n"
+            "SUBSYSTEM==\"input\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0881\", TAG+=\"uaccess\"\n"
+            "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0881\", TAG+=\"uaccess\"\n");
 }
 
 }  // namespace
