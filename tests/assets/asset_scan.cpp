@@ -8,8 +8,8 @@ namespace Orvane::Testing {
 namespace fs = std::filesystem;
 
 std::vector<fs::path> ProgramSourceFiles(const fs::path& root) {
-  static const char* const kFolders[] = {"app", "device", "store", "files", "keys", "macros",
-                                         "lighting", "update", "ui", "platform"};
+  static const char* const kFolders[] = {"app",    "device",   "store",  "files", "keys",
+                                         "macros", "lighting", "update", "ui",    "platform"};
   std::vector<fs::path> files;
   for (const char* folder : kFolders) {
     fs::path dir = root / folder;
@@ -61,8 +61,10 @@ std::string CodeWithoutComments(const std::string& text) {
         }
         break;
       case kLine:
-        if (c == '\n') state = kCode;
-        else out[i] = ' ';
+        if (c == '\n')
+          state = kCode;
+        else
+          out[i] = ' ';
         break;
       case kBlock:
         if (c == '*' && next == '/') {
@@ -75,8 +77,10 @@ std::string CodeWithoutComments(const std::string& text) {
         break;
       case kString:
       case kChar:
-        if (c == '\\') ++i;
-        else if ((state == kString && c == '"') || (state == kChar && c == '\'') || c == '\n') state = kCode;
+        if (c == '\\')
+          ++i;
+        else if ((state == kString && c == '"') || (state == kChar && c == '\'') || c == '\n')
+          state = kCode;
         break;
       case kRaw:
         if (text.compare(i, raw_end.size(), raw_end) == 0) {
@@ -90,7 +94,8 @@ std::string CodeWithoutComments(const std::string& text) {
 }
 
 int LineAt(const std::string& text, size_t offset) {
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(std::min(offset, text.size())), '\n'));
+  return 1 + static_cast<int>(
+                 std::count(text.begin(), text.begin() + static_cast<long>(std::min(offset, text.size())), '\n'));
 }
 
 std::string SkinPath(const std::string& literal) {

@@ -111,7 +111,8 @@ TEST(Language, FilesAreUtf16WithMarkCrLfAndOneSection) {
     ASSERT_EQ(bytes.size() % 2, 0u);
     std::u16string text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+      text +=
+          static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
     size_t sections = 0, lone_feeds = 0;
     for (size_t i = 0; i < text.size(); ++i) {
       if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) ++lone_feeds;

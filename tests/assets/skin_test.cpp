@@ -119,7 +119,8 @@ std::vector<CodeUse> ImagesNamedIn(const std::string& code, const std::string& n
     if (text.find('%') != std::string::npos || text.front() == '/') continue;  // formats, absolute paths
     size_t at = static_cast<size_t>(it->position(1));
     auto count = counts.find(at);
-    uses.push_back({SkinPath(text), count == counts.end() ? 0 : count->second, name + ":" + std::to_string(LineAt(code, at))});
+    uses.push_back(
+        {SkinPath(text), count == counts.end() ? 0 : count->second, name + ":" + std::to_string(LineAt(code, at))});
   }
   return uses;
 }
@@ -127,7 +128,8 @@ std::vector<CodeUse> ImagesNamedIn(const std::string& code, const std::string& n
 std::vector<CodeUse> ImagesNamedByCode() {
   std::vector<CodeUse> uses;
   for (const fs::path& file : ProgramSourceFiles(kSource)) {
-    std::vector<CodeUse> found = ImagesNamedIn(CodeWithoutComments(ReadFileBytes(file)), file.lexically_relative(kSource).string());
+    std::vector<CodeUse> found =
+        ImagesNamedIn(CodeWithoutComments(ReadFileBytes(file)), file.lexically_relative(kSource).string());
     uses.insert(uses.end(), found.begin(), found.end());
   }
   return uses;
@@ -140,13 +142,15 @@ std::vector<CodeUse> ImagesNamedByCode() {
 std::string Problem(const CodeUse& use, const std::map<std::string, int>& drawn_frames) {
   ImageFacts facts = ReadImageFacts(kSkin / use.path);
   if (!facts.ok)
-    return "the skin has no such image (" + facts.error + "); add it to tools/skin/manifest.txt and run tools/skin/generate";
+    return "the skin has no such image (" + facts.error +
+           "); add it to tools/skin/manifest.txt and run tools/skin/generate";
   if (use.frames <= 0) return "";
   if (facts.width % use.frames != 0)
     return "width " + std::to_string(facts.width) + " does not divide into " + std::to_string(use.frames) + " frames";
   auto drawn = drawn_frames.find(use.path);
   if (drawn != drawn_frames.end() && fs::path(use.path).extension() != ".gif" && drawn->second != use.frames)
-    return "the code asks for " + std::to_string(use.frames) + " frames, the skin draws " + std::to_string(drawn->second);
+    return "the code asks for " + std::to_string(use.frames) + " frames, the skin draws " +
+           std::to_string(drawn->second);
   return "";
 }
 
@@ -221,7 +225,8 @@ TEST(Skin, HoldsNoImageTheManifestDoesNotList) {
 
 TEST(Skin, EveryImageTheCodeLoadsIsInTheSkinWithItsFrameCount) {
   std::map<std::string, int> frames = DrawnFrames(ReadManifest());
-  for (const CodeUse& use : ImagesNamedByCode()) EXPECT_EQ(Problem(use, frames), "") << use.where << ": \"" << use.path << "\"";
+  for (const CodeUse& use : ImagesNamedByCode())
+    EXPECT_EQ(Problem(use, frames), "") << use.where << ": \"" << use.path << "\"";
 }
 
 TEST(Skin, SourceScanFindsNamesAndCountsInCalls) {
@@ -236,11 +241,13 @@ TEST(Skin, SourceScanFindsNamesAndCountsInCalls) {
   EXPECT_EQ(SkinPath("icon//icon_circle.png"), "icon/icon_circle.png");
   EXPECT_EQ(SkinPath("skins\\\\theme1\\\\Orvane.ico"), "Orvane.ico");
 
-  std::vector<CodeUse> uses = ImagesNamedIn(CodeWithoutComments(
-      "ok->SetImage(u\"btn_apply.png\", 4);\n"
-      "tabs->InsertItem(1, GetText(u\"KB.DIALOG\", 51), u\"icon\\\\tab_customkey.png\", page, -1, 0);\n"
-      "list->SetImage(L\"icon//icon_circle.png\", 2); dlg->LoadBKImage(u\"bk_prompt.png\");\n"
-      "Format(u\"%s.png\", name); // SetImage(u\"old.png\", 9)\n"), "x.cpp");
+  std::vector<CodeUse> uses = ImagesNamedIn(
+      CodeWithoutComments(
+          "ok->SetImage(u\"btn_apply.png\", 4);\n"
+          "tabs->InsertItem(1, GetText(u\"KB.DIALOG\", 51), u\"icon\\\\tab_customkey.png\", page, -1, 0);\n"
+          "list->SetImage(L\"icon//icon_circle.png\", 2); dlg->LoadBKImage(u\"bk_prompt.png\");\n"
+          "Format(u\"%s.png\", name); // SetImage(u\"old.png\", 9)\n"),
+      "x.cpp");
   ASSERT_EQ(uses.size(), 4u);
   EXPECT_EQ(uses[0].path, "btn_apply.png");
   EXPECT_EQ(uses[0].frames, 4);

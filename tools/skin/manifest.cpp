@@ -35,7 +35,8 @@ bool ReadManifest(const std::string& file, Manifest& manifest, std::string& erro
     std::string recipe;
     if (!(line >> image.frames >> image.width >> image.height >> recipe) || image.frames < 1 || image.width < 1 ||
         image.height < 1 || image.width % image.frames != 0) {
-      error = file + ":" + std::to_string(number) + ": expected path, frames, width (a multiple of frames), height, recipe";
+      error =
+          file + ":" + std::to_string(number) + ": expected path, frames, width (a multiple of frames), height, recipe";
       return false;
     }
     size_t colon = recipe.find(':');
