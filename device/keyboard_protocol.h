@@ -54,7 +54,9 @@ class KeyboardProtocol {
   int WriteCustomKeyColours(const std::vector<KeyLightRecord>& colours, const KeyIndexMap& light_map);
 
   // One frame of the per-key stream in 6 chunks 1 ms apart, after the start of
-  // stream report the first time in the run. The number of chunks sent.
+  // stream report the first time in the run. The number of chunks sent. The
+  // caller streams only where the keyboard takes it: HasColourStream(device
+  // type) and connection mode 0.
   int StreamKeyColours(const std::vector<KeyColour>& keys, const KeyIndexMap& light_map);
   bool StreamStarted() const { return m_stream_started; }
 

@@ -59,6 +59,7 @@ inline constexpr int kCustomColourLedLimit = 150;      // 4 bytes per LED: red, 
 inline constexpr int kStreamChunks = 6;                // table bytes 0-359
 inline constexpr uint8_t kStreamLastLength = 30;       // so 330 bytes are announced
 inline constexpr int kStreamLedLimit = 200;            // 3 bytes per LED: red, green, blue
+static_assert(sizeof(FeatureReport) == 8 && sizeof(OutputReport) == 65 && sizeof(Payload) == 64);
 static_assert(kChunkDataOffset + kChunkDataLength == kOutputReportLength);
 static_assert(kCustomColourChunks * kChunkDataLength <= kColourTableLength);
 static_assert(kCustomColourLedLimit * 4 == kColourTableLength);
