@@ -154,6 +154,28 @@ TEST_F(LinuxDriverLinkTest, TheEmergencyChordClearsTheTableAndReleases) {
   EXPECT_TRUE(device_sink.Held().empty());
 }
 
+TEST(LinuxDriverLinkExit, NothingStaysHeldWhenTheDriverGoes) {
+  FakeUinputSink sink;
+  {
+    LinuxDriverLink link(
+        [&sink]() -> std::unique_ptr<EvdevSink> {
+          struct Forward final : EvdevSink {
+            explicit Forward(FakeUinputSink& to) : to(to) {}
+            void Emit(const EvdevEvent& event) override { to.Emit(event); }
+            FakeUinputSink& to;
+          };
+          return std::make_unique<Forward>(sink);
+        },
+        [](EvdevFilter::InterceptedCallback, EvdevFilter::DroppedCallback) { return std::make_unique<FakeFilter>(); });
+    VHidev client(link);
+    ASSERT_TRUE(client.FindVirtualDevice());
+    client.SetUsage(7, 0xE1, true);
+    client.SetUsage(5, 2, true);
+    ASSERT_EQ(sink.Held().size(), 2u);
+  }
+  EXPECT_TRUE(sink.Held().empty());
+}
+
 TEST_F(LinuxDriverLinkTest, RequestsOnUnknownHandlesOrCodesFail) {
   uint8_t out[4];
   size_t returned = 0;
