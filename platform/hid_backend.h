@@ -70,4 +70,9 @@ class HidBackend {
 // hidapi's hidraw backend. The library is initialised on first use.
 std::unique_ptr<HidBackend> CreateHidapiBackend();
 
+// The length of the largest output report a HID report descriptor declares, in
+// bytes with the report id byte counted (also when the device uses no ids), as
+// Windows reports it per interface; 0 when it declares none.
+size_t HidOutputReportLength(const std::vector<uint8_t>& descriptor);
+
 }  // namespace Orvane

@@ -34,9 +34,9 @@ std::u16string FromWide(const wchar_t* text) {
   return out;
 }
 
-// The largest output report of a report descriptor in bytes, with the report
-// id byte counted as Windows counts it (also when the device uses no ids).
-size_t OutputReportLengthOf(const std::vector<uint8_t>& descriptor) {
+}  // namespace
+
+size_t HidOutputReportLength(const std::vector<uint8_t>& descriptor) {
   struct Globals {
     uint32_t report_size = 0;
     uint32_t report_count = 0;
@@ -86,6 +86,8 @@ size_t OutputReportLengthOf(const std::vector<uint8_t>& descriptor) {
   return longest;
 }
 
+namespace {
+
 // "/dev/hidraw3" -> the descriptor under /sys/class/hidraw/hidraw3.
 size_t ReadOutputReportLength(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -94,7 +96,7 @@ size_t ReadOutputReportLength(const std::string& path) {
   std::ifstream file("/sys/class/hidraw/" + node + "/device/report_descriptor", std::ios::binary);
   if (!file) return 0;
   std::vector<uint8_t> descriptor((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return OutputReportLengthOf(descriptor);
+  return HidOutputReportLength(descriptor);
 }
 
 class HidapiDevice final : public HidDevice {
