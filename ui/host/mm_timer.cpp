@@ -52,20 +52,8 @@ class TimerThread {
     t.due = Clock::now() + std::chrono::milliseconds(delay);
     m_timers.push_back(t);
     if (!m_running) {
-      // A thread that ran out of timers may still be finishing; join it first.
-      if (m_thread.joinable()) {
-        if (m_thread.get_id() == std::this_thread::get_id()) {
-          m_thread.detach();
-        } else {
-          lk.unlock();
-          m_thread.join();
-          lk.lock();
-        }
-      }
-      if (!m_running) {
-        m_running = true;
-        m_thread = std::thread([this] { Run(); });
-      }
+      m_running = true;
+      std::thread([this] { Run(); }).detach();
     }
     m_wake.notify_all();
     return t.id;
@@ -115,6 +103,8 @@ class TimerThread {
       m_runningId = 0;
       m_idle.notify_all();
     }
+    // Out of timers: the thread ends (detached, so nothing waits for it); the
+    // next timer starts a new one.
     m_running = false;
     m_threadId = std::thread::id();
   }
@@ -126,8 +116,7 @@ class TimerThread {
   UINT m_nextId = 1;
   UINT m_runningId = 0;
   bool m_running = false;
-  std::thread m_thread;
-  std::thread::id m_threadId;
+  std::thread::id m_threadId;  // of the running timer thread
   std::atomic<uint64_t> m_wakeups{0};
 };
 

@@ -36,6 +36,10 @@ struct Ticks {
     std::lock_guard<std::mutex> lk(lock);
     return count;
   }
+  std::thread::id Thread() {
+    std::lock_guard<std::mutex> lk(lock);
+    return thread;
+  }
 };
 
 void TickCallback(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) { reinterpret_cast<Ticks*>(user)->Tick(); }
@@ -45,7 +49,7 @@ TEST(MultimediaTimer, PeriodicTimersTickOnTheTimerThreadUntilKilled) {
   UINT id = timeSetEvent(5, 1, TickCallback, reinterpret_cast<DWORD_PTR>(&ticks), TIME_PERIODIC);
   ASSERT_NE(id, 0u);
   ASSERT_TRUE(ticks.WaitFor(5));
-  EXPECT_NE(ticks.thread, std::this_thread::get_id());
+  EXPECT_NE(ticks.Thread(), std::this_thread::get_id());
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   int atKill = ticks.Count();
   // Another timer keeps the thread running: the killed one must stay silent.
