@@ -117,6 +117,8 @@ void MControl::SetManager(PaintManager* manager) {
 
 void MControl::AddControl(std::unique_ptr<MControl> control, unsigned list) {
   if (!control) return;
+  // A child starts with the manager of its owner.
+  if (control->GetManager() == nullptr && manager_ != nullptr) control->SetManager(manager_);
   if (list == 0) {
     areas_.Add(std::move(control));
   } else {

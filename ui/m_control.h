@@ -7,6 +7,9 @@
 // until the window paints. A control owns the controls in its two lists (areas,
 // drawn first; children, drawn after the control, later ones on top).
 //
+// A control must not outlive the paint manager it is attached to (a window's
+// controls go with its manager).
+//
 // Thread: the window's thread, except that multimedia ticks (OnTimer) and redraw
 // requests (UpdateControl, UpdateAControl) may run on the timer thread; the two
 // lists are guarded by their own locks for that reason.
@@ -97,7 +100,8 @@ class MControl : public MObject {
   void SetParent(MObject* parent) { parent_ = parent; }
   MObject* GetParantObject() const { return parent_; }
   unsigned GetControlID() const { return id_; }
-  // Appends an owned control to the area list (0) or the child list (1).
+  // Appends an owned control to the area list (0) or the child list (1); a
+  // control without a manager gets this control's.
   void AddControl(std::unique_ptr<MControl> control, unsigned list = 1);
   MControl* GetControl(unsigned id);  // depth first: children, then areas
   std::vector<MControl*> GetControls() const { return children_.Snapshot(); }

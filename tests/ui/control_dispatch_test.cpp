@@ -95,6 +95,7 @@ class Dispatch : public ::testing::Test {
  protected:
   Owner owner;
   std::vector<std::string> log;
+  PaintManager manager;  // outlives the controls attached to it
   Probe root{&owner, 100, CRect(0, 0, 200, 200), &log};
 };
 
@@ -198,7 +199,6 @@ TEST_F(Dispatch, NotifyDoubleClickReportsCode3) {
 }
 
 TEST_F(Dispatch, KeysGoDownTheFocusChain) {
-  PaintManager manager;
   root.SetManager(&manager);
   Probe* a = Add<Probe>(root, 1001, CRect(0, 0, 10, 10), &log);
   Probe* b = Add<Probe>(root, 1002, CRect(0, 0, 10, 10), &log);
@@ -269,7 +269,6 @@ TEST_F(Dispatch, TimerTicksVisibleRunningChildren) {
 }
 
 TEST_F(Dispatch, PressTakesTheFocusFromTheManager) {
-  PaintManager manager;
   root.SetManager(&manager);
   Probe* a = Add<Probe>(root, 1001, CRect(0, 0, 50, 50), &log);
   Probe* b = Add<Probe>(root, 1002, CRect(60, 0, 110, 50), &log);

@@ -12,3 +12,6 @@ orvane_test(velum_window_test LABEL ui
 orvane_test(velum_paint_test LABEL ui
   SOURCES paint_test.cpp
   LIBS velum)
+orvane_test(velum_popup_test LABEL ui
+  SOURCES popup_test.cpp
+  LIBS velum)
