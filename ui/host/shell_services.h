@@ -41,8 +41,9 @@ cairo_surface_t* GetIconSurface(HICON icon);
 // wParam uID and lParam the mouse message: WM_LBUTTONDOWN, WM_LBUTTONUP,
 // WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN/UP, in the
 // order Windows sends them (a double click: down, up, dblclk, up). The icon is
-// deleted with its window. Returns false when the icon exists (NIM_ADD), does
-// not exist (NIM_MODIFY, NIM_DELETE) or the desktop has no tray.
+// deleted with its window. Returns false when the icon exists (NIM_ADD) or
+// does not exist (NIM_MODIFY, NIM_DELETE). A desktop without a tray area
+// accepts the icon and shows it once a tray appears.
 BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data);
 
 // ---------------------------------------------------------------------------

@@ -23,8 +23,9 @@
 //     - input turned into raw events for the portable router: pointer moves,
 //       presses, releases and wheel turns in screen coordinates, key downs and
 //       ups with Windows virtual keys and the character they produce, pointer
-//       leaving, focus in and out, close requests, moves and state changes
-//       made by the desktop;
+//       leaving, focus in and out (and whether any window has the focus),
+//       close requests, moves and state changes made by the desktop, and a
+//       desktop move or resize of a window on request;
 //     - showing presented pixels (the portable layer keeps each window's
 //       composed ARGB32 surface and tells the backend which part changed);
 //     - cursors by name, pointer grab for capture, cursor position;

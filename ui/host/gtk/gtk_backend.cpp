@@ -88,7 +88,7 @@ void GtkBackend::Stop() {
   for (auto& [key, tray] : m_tray) SetTrayIcon(key.first, key.second, nullptr);
   while (!m_windows.empty()) DestroyNativeWindow(m_windows.back());
   // Let GTK finish what the destruction queued.
-  while (g_main_context_iteration(nullptr, FALSE)) {
+  for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
   m_started = false;
 }
