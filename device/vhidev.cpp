@@ -1,18 +1,22 @@
 #include "device/vhidev.h"
 
 #include <algorithm>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "platform/driver_link.h"
 
 namespace Orvane {
 namespace {
 
-// The device's interfaces are listed under the virtual device's hardware id.
-const std::regex& VirtualDevicePathPattern() {
-  static const std::regex pattern(R"(^\\\\\?\\HID#vhidev.+$)", std::regex::ECMAScript);
-  return pattern;
+// The device's interfaces are listed under the virtual device's hardware id:
+// the path must match the ECMAScript pattern ^\\\\\?\\HID#vhidev.+$ as a whole,
+// case-sensitively. Written out: the prefix, then at least one character, none
+// of them a line terminator (what "." does not match).
+bool IsVirtualDevicePath(std::string_view path) {
+  constexpr std::string_view kPrefix = R"(\\?\HID#vhidev)";
+  if (path.size() <= kPrefix.size() || path.substr(0, kPrefix.size()) != kPrefix) return false;
+  return path.find_first_of("\r\n", kPrefix.size()) == std::string_view::npos;
 }
 
 }  // namespace
@@ -47,7 +51,7 @@ bool VHidev::FindVirtualDevice() {
 
 bool VHidev::OpenLocked() {
   for (const std::string& path : link_.ListHidInterfaces()) {
-    if (!std::regex_match(path, VirtualDevicePathPattern())) continue;
+    if (!IsVirtualDevicePath(path)) continue;
     HidInterfaceAttributes attributes;
     int handle = link_.OpenHidInterface(path, &attributes);
     if (handle < 0) continue;

@@ -96,6 +96,9 @@ TEST_F(VHidevTest, FindsOnlyTheDevicesControlInterface) {
   other.AddHidInterface("\\\\?\\HID#vhidev&Col01#x", {0xDEED, 0xFEED, 0x0001, 0x0006});
   other.AddHidInterface("\\\\?\\hid#vhidev&Col02#x", {0xDEED, 0xFEED, 0xFF00, 0x0001});
   other.AddHidInterface("\\\\?\\HID#VID_1209&PID_0880#x", {0xDEED, 0xFEED, 0xFF00, 0x0001});
+  other.AddHidInterface("\\\\?\\HID#vhidev", {0xDEED, 0xFEED, 0xFF00, 0x0001});  // nothing after the id
+  other.AddHidInterface("\\\\?\\HID#vhidev\n", {0xDEED, 0xFEED, 0xFF00, 0x0001});
+  other.AddHidInterface("x\\\\?\\HID#vhidev&Col02", {0xDEED, 0xFEED, 0xFF00, 0x0001});
   VHidev client(other);
   EXPECT_FALSE(client.FindVirtualDevice());
   other.VirtualDevice().SetPresent(true);
