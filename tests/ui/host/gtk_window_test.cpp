@@ -128,5 +128,44 @@ TEST_F(GtkWindowTest, KeysFromXdotoolArriveAsKeyAndCharacterMessages) {
   EXPECT_EQ(w.Of(WM_CHAR)[1].wParam, static_cast<WPARAM>('B'));
 }
 
+// Without a compositor the X server shows an RGBA window's premultiplied
+// colours over black: a half-transparent pixel shows at half strength.
+TEST(GtkLayered, PerPixelAlphaAndColourKeyReachTheScreen) {
+  LogWindow perPixel, keyed;
+  ASSERT_TRUE(perPixel.Create(u"alpha", WS_POPUP, 700, 100, 40, 40, nullptr, WS_EX_LAYERED));
+  ASSERT_TRUE(keyed.Create(u"key", WS_POPUP, 800, 100, 40, 40, nullptr, WS_EX_LAYERED));
+  ASSERT_TRUE(SetLayeredWindowAttributes(keyed.hwnd, RGB(0, 255, 0), 255, LWA_COLORKEY));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgba(cr, 0, 1, 0, 0.5);  // half-transparent green
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_t* k = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40);
+  cr = cairo_create(k);
+  cairo_set_source_rgb(cr, 0, 1, 0);  // the key colour
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, 0, 0, 20, 40);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  ShowWindow(perPixel.hwnd, SW_SHOWNA);
+  ShowWindow(keyed.hwnd, SW_SHOWNA);
+  ASSERT_TRUE(Present(perPixel.hwnd, s, nullptr));
+  ASSERT_TRUE(Present(keyed.hwnd, k, nullptr));
+  EXPECT_TRUE(Pump([&] {
+    uint32_t half = g_server->RootPixel(720, 120);
+    return half >= 0x007E00 && half <= 0x008100 && g_server->RootPixel(805, 120) == 0xFFFFFF &&
+           g_server->RootPixel(830, 120) == 0x000000;
+  })) << std::hex << g_server->RootPixel(720, 120) << " " << g_server->RootPixel(805, 120) << " "
+      << g_server->RootPixel(830, 120);
+  cairo_surface_destroy(s);
+  cairo_surface_destroy(k);
+}
+
+TEST(GtkServices, ClipboardTextRoundTrips) {
+  EXPECT_TRUE(SetClipboardText(u"Brindle ✓"));
+  EXPECT_EQ(GetClipboardText(), u"Brindle ✓");
+}
+
 }  // namespace
 }  // namespace Velum::Testing

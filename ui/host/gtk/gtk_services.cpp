@@ -78,8 +78,9 @@ bool GtkBackend::SetClipboardText(const std::u16string& text) {
   GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
   if (!clipboard) return false;
   std::string utf8 = Utf16ToUtf8(text);
+  // Not stored with a clipboard manager: that waits for its answer, and the
+  // program is running while the text is used.
   gtk_clipboard_set_text(clipboard, utf8.c_str(), static_cast<gint>(utf8.size()));
-  gtk_clipboard_store(clipboard);
   return true;
 }
 
