@@ -33,7 +33,19 @@ void TooltipWnd::SetText(const std::u16string& text) {
 
 void TooltipWnd::Activate(bool active) {
   active_ = active;
-  if (!active) Hide();
+  if (!active) {
+    Hide();
+    return;
+  }
+  // The move that brought the pointer onto the tool came before the tip
+  // existed: start waiting for the rest from here.
+  if (!shown_ && hwnd_ != nullptr && !text_.empty()) {
+    POINT cursor;
+    Velum::GetCursorPos(&cursor);
+    last_ = cursor;
+    Velum::ScreenToClient(host_, &cursor);
+    if (tool_.PtInRect(CPoint(cursor.x, cursor.y))) SetTimer(kInitialTimer, kInitialDelayMs);
+  }
 }
 
 void TooltipWnd::Hide() {

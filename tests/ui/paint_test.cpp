@@ -171,6 +171,18 @@ TEST_F(Paint, NinePartBackgroundAndPlainColours) {
   plain.DestroyWindow();
 }
 
+TEST_F(Paint, LayeredWindowsKeepTheirTransparency) {
+  PaintDialog d;
+  ASSERT_NE(d.Make(300, 200), nullptr);
+  ASSERT_TRUE(d.LoadBKImage(u"bk.png"));
+  d.SetLayeredWindow(true);
+  EXPECT_NE(GetWindowLongPtr(d.GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  ASSERT_TRUE(ShowAndWait(d));
+  EXPECT_EQ(Headless::FramePixel(d.GetSafeHwnd(), 5, 5), 0xFFC81E1Eu);
+  EXPECT_EQ(Headless::FramePixel(d.GetSafeHwnd(), 250, 150) >> 24, 0u) << "outside the picture: transparent";
+  d.DestroyWindow();
+}
+
 TEST_F(Paint, RepaintsAreCappedByCoalescing) {
   PaintDialog d;
   ASSERT_NE(d.Make(), nullptr);

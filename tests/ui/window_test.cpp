@@ -326,6 +326,35 @@ TEST(PaintManagerInput, TabMovesTheFocusWithoutCtrlOrAlt) {
   d.DestroyWindow();
 }
 
+TEST(PaintManagerInput, TooltipShowsWhenThePointerRests) {
+  TestDialog d;
+  ASSERT_NE(d.Make(), nullptr);
+  d.ShowWindow(SW_SHOW);
+  Probe* tipped = AddProbe(d, 30, CRect(10, 10, 60, 60));
+  tipped->SetTooltip(u"Reset the key");
+  PaintManager& m = d.GetPaintManager();
+  HWND hwnd = d.GetSafeHwnd();
+  Headless::MouseMoveTo(hwnd, 20, 20);
+  Headless::MouseMoveTo(hwnd, 21, 21);
+  Pump(d);
+  EXPECT_EQ(m.GetTooltipCtrlID(), 30u) << "the control points the window's tooltip at its text";
+  HWND tip = m.GetToolTipWnd();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(GetClassName(tip), u"VelumTooltip");
+  ASSERT_TRUE(Headless::PumpUntil(
+      [&] {
+        Pump(d);
+        return IsWindowVisible(tip) != 0;
+      },
+      3000));
+  Headless::MouseMoveTo(hwnd, 200, 150);
+  Pump(d);
+  EXPECT_FALSE(IsWindowVisible(tip)) << "leaving the control hides it";
+  EXPECT_EQ(m.GetTooltipCtrlID(), 0u);
+  d.DestroyWindow();
+  EXPECT_FALSE(IsWindow(tip));
+}
+
 TEST(PaintManagerInput, MinimumAndMaximumSizes) {
   TestDialog d;
   ASSERT_NE(d.Make(), nullptr);
