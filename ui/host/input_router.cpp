@@ -137,6 +137,22 @@ std::vector<MSG> CookMouse(const QueueEntry& e) {
     st.pointerWindow = under;
     target = st.capture ? st.capture : under;
     captured = st.capture != nullptr;
+    if (target && !IsEnabledLocked(target) && in.kind == RawKind::ButtonDown) {
+      // A press on a window disabled by its modal dialog brings the dialog forward.
+      HWND top = TopLevelOf(target), popup = nullptr;
+      for (HWND h : s.topLevel) {
+        Window* o = Find(h);
+        if (o && o->owner == top && (o->style & WS_VISIBLE) && !(o->style & WS_DISABLED)) {
+          popup = h;
+          break;
+        }
+      }
+      if (popup) {
+        lk.unlock();
+        ActivateImpl(popup, WA_ACTIVE, true);
+      }
+      return out;
+    }
     if (!target || !IsEnabledLocked(target)) return out;
   }
 

@@ -236,6 +236,17 @@ TEST_F(InputTest, ADisabledWindowGetsNoInput) {
   EXPECT_EQ(a.Count(WM_LBUTTONDOWN), 1);
 }
 
+TEST_F(InputTest, APressOnAnOwnerDisabledByItsDialogActivatesTheDialog) {
+  LogWindow dialog;
+  ASSERT_TRUE(dialog.Create(u"dialog", WS_POPUP | WS_VISIBLE, 500, 500, 50, 50, a.hwnd));
+  EnableWindow(a.hwnd, 0);
+  SetActiveWindow(b.hwnd);
+  Headless::Click(POINT{150, 60});
+  Headless::PumpMessages();
+  EXPECT_EQ(a.Count(WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(GetActiveWindow(), dialog.hwnd);
+}
+
 TEST_F(InputTest, PressingOnACaptionMovesTheWindow) {
   a.handler = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
     if (msg == WM_NCHITTEST) return HTCAPTION;
