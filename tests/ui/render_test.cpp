@@ -140,6 +140,18 @@ TEST_F(Render, TransitionsFadeFromTopToBottom) {
   EXPECT_EQ(across.Pixel(10, 0) & 0xFF, 0xFFu);
 }
 
+TEST_F(Render, CornerFadeFallsWithTheDistance) {
+  Bitmap src(20, 20);
+  src.Clear(0xFFFFFFFF);
+  Bitmap dst(20, 20);
+  MRender::DrawRightBottomTransition(dst.Context(), src.Surface(), CRect(0, 0, 20, 20), 10);
+  dst.Flush();
+  EXPECT_GT(dst.Pixel(19, 19) >> 24, 200u) << "strongest at the corner";
+  EXPECT_EQ(dst.Pixel(10, 10) >> 24, 0u) << "gone at the fade's length";
+  EXPECT_GT(dst.Pixel(17, 17) >> 24, dst.Pixel(14, 14) >> 24);
+  EXPECT_EQ(dst.Pixel(5, 5), 0u) << "only the corner square is touched";
+}
+
 TEST_F(Render, RoundRectangleCornerRule) {
   Bitmap b(100, 20);
   // Corner ellipse 100/4 wide but 20/4 high: the halves differ by more than

@@ -14,6 +14,7 @@
 #include "ui/m_control.h"
 #include "ui/m_dialog.h"
 #include "ui/m_shadow.h"
+#include "ui/manager.h"
 #include "ui/notify_codes.h"
 #include "ui/paint_manager.h"
 
@@ -217,6 +218,55 @@ TEST(Dialog, MessagesFromAnotherThreadArriveInOrder) {
   sender.join();
   ASSERT_EQ(d.record.size(), 300u);
   for (int i = 0; i < 300; ++i) ASSERT_EQ(d.record[static_cast<size_t>(i)], i);
+}
+
+class KeyRecorder : public TestDialog {
+ public:
+  LRESULT OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) keys.push_back(static_cast<UINT>(wParam));
+    return TestDialog::OnWindowMessage(msg, wParam, lParam);
+  }
+  std::vector<UINT> keys;
+};
+
+TEST(Dialog, MessageLoopDropsAltF4) {
+  KeyRecorder d;
+  ASSERT_NE(d.Make(), nullptr);
+  d.ShowWindow(SW_SHOW);
+  SetFocus(d.GetSafeHwnd());
+  Headless::PumpMessages();
+  Headless::KeyDown(VK_MENU);
+  Headless::KeyDown(VK_F4);
+  Headless::KeyUp(VK_F4);
+  Headless::KeyUp(VK_MENU);
+  Headless::KeyPress('A');
+  d.PostMessageW(kMsgRun);
+  d.action = [] { PostQuitMessage(4); };
+  EXPECT_EQ(Manager::MessageLoop(), 4);
+  EXPECT_EQ(d.keys, (std::vector<UINT>{VK_MENU, 'A'})) << "F4 with Alt held never reached the window";
+  d.DestroyWindow();
+}
+
+TEST(Dialog, CentringAndBringingToTop) {
+  TestDialog owner;
+  ASSERT_NE(owner.Make(nullptr, CRect(100, 100, 700, 500)), nullptr);
+  TestDialog d;
+  ASSERT_NE(d.Make(owner.GetSafeHwnd(), CRect(0, 0, 200, 100)), nullptr);
+  d.CenterWindow();
+  EXPECT_EQ(d.GetWindowRect(), CRect(860, 490, 1060, 590)) << "a hidden owner: the work area's centre";
+  owner.ShowWindow(SW_SHOW);
+  d.CenterWindow();
+  EXPECT_EQ(d.GetWindowRect(), CRect(300, 250, 500, 350)) << "over the visible owner";
+  owner.MoveWindow(1800, 100, 600, 400);
+  d.CenterWindow();
+  EXPECT_EQ(d.GetWindowRect().right, 1920) << "kept inside the work area";
+  d.ShowWindow(SW_MINIMIZE);
+  ASSERT_TRUE(d.IsIconic());
+  d.BringToTop();
+  EXPECT_FALSE(d.IsIconic());
+  EXPECT_TRUE(d.IsWindowVisible());
+  d.DestroyWindow();
+  owner.DestroyWindow();
 }
 
 TEST(PaintManagerInput, PressOnOverlappingControlsAndWindowDrag) {
