@@ -150,6 +150,8 @@ bool FetchMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove, int ti
       auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
       waitMs = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
     }
+    // A call sent after the poll above may have had its wake-up consumed by it.
+    if (!s.sent.empty()) continue;
     s.lastPoll = now;
     lk.unlock();
     backend->Wait(waitMs);

@@ -54,6 +54,30 @@ TEST_F(QueueTest, SendFromAnotherThreadIsAnsweredOnTheUiThread) {
   EXPECT_TRUE(IsWindowVisible(w.hwnd));
 }
 
+// Many senders racing the UI thread's waits: a lost wake-up would leave one
+// waiting until the pump gives up.
+TEST_F(QueueTest, SendsFromManyThreadsAreAllAnswered) {
+  LogWindow w;
+  ASSERT_TRUE(w.Create(u"s", WS_POPUP, 0, 0, 50, 50));
+  w.handler = [](HWND, UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_USER) return static_cast<LRESULT>(wp + 1);
+    return std::nullopt;
+  };
+  std::atomic<int> answered{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        if (SendMessage(w.hwnd, WM_USER, static_cast<WPARAM>(i), 0) == i + 1) ++answered;
+      }
+      PostMessage(w.hwnd, WM_USER + 1, 0, 0);
+    });
+  }
+  EXPECT_TRUE(PumpUntil([&] { return w.Count(WM_USER + 1) == 4; }));
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(answered.load(), 800);
+}
+
 TEST_F(QueueTest, ASenderWaitingWhenTheWindowSystemStopsGetsZero) {
   LogWindow w;
   ASSERT_TRUE(w.Create(u"s", WS_POPUP, 0, 0, 50, 50));
