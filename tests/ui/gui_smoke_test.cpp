@@ -116,7 +116,7 @@ class PrivateXServer {
   // The root window as a picture (through ImageMagick's import).
   std::shared_ptr<Image> Screenshot() const {
     std::string file = scratch_ + "/root.png";
-    if (Run({"import", "-display", display_, "-window", "root", file}, log_) != 0) return nullptr;
+    if (Run({"/usr/bin/import", "-display", display_, "-window", "root", file}, log_) != 0) return nullptr;
     return Image::FromFile(file);
   }
 
