@@ -22,10 +22,7 @@ using Clock = OrvaneTest::FakePauseClock;
 class MacroPlayerTest : public Test::StoreTest {
  protected:
   int AddMacroWith(int play_times, std::vector<std::tuple<int, int, int>> events) {
-    MacroRecord macro;
-    macro.play_times = play_times;
-    macro.delay_type = 1;
-    macro.name = u"m";
+    MacroRecord macro{0, play_times, 1, 0, 0, std::u16string(u"m")};
     int id = static_cast<int>(AddMacroFull(macro));
     SetEvents(id, events);
     return id;
