@@ -1,7 +1,7 @@
 // DriverInstaller: finds the drivers' set-up tool in the program's driver
 // folder and runs it to install or remove the drivers.
 //
-// On Windows the tool is devcon.exe beside the driver packages. Here it is the
+// On Windows the tool is the installer beside the driver packages. Here it is the
 // script "driver/vhidev-setup" of the program folder: "install <config.xml>"
 // gives the user's session access to /dev/uinput and to the catalogued
 // keyboards (a udev rule) and loads the uinput module; "remove" undoes it. Both
