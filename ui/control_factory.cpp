@@ -1,5 +1,7 @@
 #include "ui/control_factory.h"
 
+#include "ui/controls/key_func_control.h"
+#include "ui/controls/keyboard_ctrl.h"
 #include "ui/m_control.h"
 
 namespace Velum {
@@ -75,11 +77,11 @@ const ControlClass kClasses[] = {
     {u"CColorSelect", kBoth, nullptr},
     {u"CirclePalette", kBoth, nullptr},
     {u"MenuItem", kBoth, nullptr},
-    {u"KeyboardCtrl", kBoth, nullptr},
+    {u"KeyboardCtrl", kBoth, Visible<KeyboardCtrl>},
     {u"CDeviceCtrl", kBoth, nullptr},
     {u"CComboBoxList", kWin, nullptr},
     {u"BatteryCtrl", kWin, nullptr},
-    {u"KeyFuncControl", kPanel, nullptr},
+    {u"KeyFuncControl", kPanel, Visible<KeyFuncControl>},
     {u"DListBox", kPanel, nullptr},
     {u"CRecordList", kPanel, nullptr},
     {u"UpgradeButton", kPanel, nullptr},
