@@ -73,6 +73,38 @@ struct TrayIconState {
   cairo_surface_t* icon = nullptr;  // ARGB32, owned by the portable layer; may be null
 };
 
+// A native text field of the "Edit" window class (edit_window.h), shown over
+// its window's picture. The portable edit window holds the text; the field
+// only shows it and reports what the user does to it with the mouse.
+using NativeEdit = void*;
+
+struct NativeEditSpec {
+  HWND hwnd = nullptr;          // the edit window
+  NativeWindow host = nullptr;  // the native window the field lies in
+  RECT rect;                    // in the host's client coordinates
+  bool multiLine = false;
+};
+
+struct NativeEditState {
+  std::u16string text;
+  int anchor = 0;                // selection in UTF-16 units; the caret is at `caret`
+  int caret = 0;
+  char16_t passwordChar = 0;     // 0: the text shows as it is
+  bool readOnly = false;
+  bool enabled = true;
+  bool visible = false;
+  bool focused = false;
+  UINT align = 0;                // 0 left, 1 centre, 2 right
+  std::u16string face;           // font
+  int pixels = 14;
+  int style = 0;                 // 1 bold, 2 italic, 4 underline
+  COLORREF textColour = 0;
+  COLORREF backColour = 0xFFFFFF;
+  bool transparent = false;      // the window's picture shows through
+  int leftMargin = 0;
+  int rightMargin = 0;
+};
+
 struct NativeWindowSpec {
   HWND hwnd = nullptr;
   RECT rect;  // screen coordinates
@@ -150,6 +182,15 @@ class Backend {
   // Adds or changes (state non-null) or removes (null) the tray icon
   // (hwnd, id). False when the desktop has no tray.
   virtual bool SetTrayIcon(HWND hwnd, UINT id, const TrayIconState* state) = 0;
+
+  // Native text fields (see NativeEditState); a backend without them keeps
+  // the defaults and the edit windows work unseen. The field posts
+  // kEditNativeSelection (edit_window.h) to its edit window when the user
+  // moves the selection with the mouse, and WM_CONTEXTMENU for a right click.
+  virtual NativeEdit CreateNativeEdit(const NativeEditSpec&) { return nullptr; }
+  virtual void DestroyNativeEdit(NativeEdit) {}
+  virtual void SetNativeEditBounds(NativeEdit, const RECT&) {}
+  virtual void UpdateNativeEdit(NativeEdit, const NativeEditState&) {}
 
   // Opens a file dialog or message box and calls done on the UI thread with
   // the answer, from inside a later Wait or at once. Cancel closes an open one

@@ -386,8 +386,9 @@ bool GtkBackend::BeginMoveDrag(NativeWindow window, LRESULT hit, POINT screen, D
 // Events
 // ---------------------------------------------------------------------------
 
-gboolean GtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+gboolean GtkBackend::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   auto* n = static_cast<Native*>(data);
+  cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (n->picture) {
     cairo_set_source_surface(cr, n->picture, 0, 0);
@@ -395,6 +396,11 @@ gboolean GtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
   }
   cairo_paint(cr);
+  cairo_restore(cr);
+  // Native text fields lie in a GtkFixed over the picture.
+  if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget))) {
+    gtk_container_propagate_draw(GTK_CONTAINER(widget), child, cr);
+  }
   return TRUE;
 }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,12 @@ class GtkBackend : public Backend {
                        std::function<void(int)> done) override;
   void CancelDialogs() override;
 
+  // Native text fields (gtk_edit_window.cpp).
+  NativeEdit CreateNativeEdit(const NativeEditSpec& spec) override;
+  void DestroyNativeEdit(NativeEdit edit) override;
+  void SetNativeEditBounds(NativeEdit edit, const RECT& rect) override;
+  void UpdateNativeEdit(NativeEdit edit, const NativeEditState& state) override;
+
  private:
   struct Native {
     GtkBackend* backend = nullptr;
@@ -92,6 +99,26 @@ class GtkBackend : public Backend {
   struct Tray;
   struct Dialog;
 
+ public:
+  // A GtkEntry (or a GtkTextView in a scrolled window) in a GtkFixed over
+  // its window's picture; shows what the edit window holds and takes no
+  // edits of its own.
+  struct NativeEditor {
+    ~NativeEditor();
+    GtkBackend* backend = nullptr;
+    HWND hwnd = nullptr;
+    GtkWidget* window = nullptr;        // the host's GtkWindow
+    GtkWidget* outer = nullptr;         // placed in the host's GtkFixed; null once destroyed
+    GtkWidget* view = nullptr;          // the entry or the text view
+    GtkCssProvider* css = nullptr;      // on the screen, for this editor's widget name
+    std::string cssText;
+    bool multiLine = false;
+    int applying = 0;                   // our own changes in progress: not reported back
+    NativeEditState shown;
+  };
+
+ private:
+
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data);
   static gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data);
   static gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data);
@@ -115,6 +142,7 @@ class GtkBackend : public Backend {
   Native* m_grab = nullptr;
   std::map<std::pair<HWND, UINT>, Tray*> m_tray;  // owned
   std::vector<Dialog*> m_dialogs;                  // owned, open
+  std::vector<std::unique_ptr<NativeEditor>> m_editors;
 };
 
 }  // namespace Velum::Host
