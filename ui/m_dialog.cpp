@@ -225,6 +225,12 @@ void MDialog::SetMessage(const std::u16string& text, CRect rect, int level) {
   manager_.SetMessage(text, rect, level);
 }
 
+int MDialog::SetAirBladderMsg(const std::u16string& text, CPoint anchor, int type) {
+  if (anchor.x == 0 || anchor.y == 0) return 0;
+  if (!manager_.SetAirBladderMsg(text, anchor, type, 3)) return 0;
+  return manager_.ShowAirBladder(1, 0);
+}
+
 void MDialog::SetProgress(int percent, const std::u16string& text, CRect rect) {
   manager_.SetProgress(percent, text, rect);
 }

@@ -114,6 +114,9 @@ class MDialog : public MWindow, public MObject {
   void ClearTooltip() { manager_.ClearTooltip(); }
   void SetTooltipCtrlID(unsigned id) { manager_.SetTooltipCtrlID(id); }
   unsigned GetTooltipCtrlID() const { return manager_.GetTooltipCtrlID(); }
+  // The window's balloon below the anchor (mode 3), shown; 0 and nothing
+  // shown when the anchor's x or y is 0 (no control to point at).
+  int SetAirBladderMsg(const std::u16string& text, CPoint anchor, int type = 1);
 
   // ---- controls ----
   MControl* CreateArea(const std::u16string& class_name, unsigned id, CRect rect, const std::u16string& title,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "ui/control_factory.h"
+#include "ui/controls/m_air_bladder.h"
 #include "ui/font_registry.h"
 #include "ui/host/window_system.h"
 #include "ui/m_control.h"
@@ -73,6 +74,8 @@ void PaintManager::DestroyData() {
   ClearImgResInfo();
   ClearTempFont();
   tooltip_.reset();
+  balloon_.reset();
+  balloon_owner_ = 0;
   shadow_.reset();
   RevokeDropTarget();
   drag_bitmap_.reset();
@@ -369,6 +372,33 @@ void PaintManager::KillOverlayTimers() {
   StopOverlayTimer(MessageOverlay::kShowTimer);
   StopOverlayTimer(MessageOverlay::kFadeTimer);
   StopOverlayTimer(MessageOverlay::kStepTimer);
+}
+
+// ---------------------------------------------------------------------------
+// Balloon
+// ---------------------------------------------------------------------------
+
+int PaintManager::SetAirBladderMsg(const std::u16string& text, CPoint anchor, int type, int mode) {
+  if (hwnd_ == nullptr) return 0;
+  // A balloon whose window was closed is made again.
+  if (balloon_ && !Velum::IsWindow(balloon_->GetSafeHwnd())) balloon_.reset();
+  if (!balloon_) {
+    auto balloon = std::make_unique<MAirBladder>();
+    if (balloon->CreateBalloon(hwnd_) == nullptr) return 0;
+    balloon_ = std::move(balloon);
+  }
+  return balloon_->SetAirBladderMsg(text, anchor, type, mode);
+}
+
+int PaintManager::ShowAirBladder(int show, int owner) {
+  if (!balloon_ || !Velum::IsWindow(balloon_->GetSafeHwnd())) return 0;
+  if (show) {
+    if (owner != 0) balloon_owner_ = owner;
+  } else if (owner != 0 && owner != balloon_owner_) {
+    return 0;
+  }
+  balloon_->Show(show != 0);
+  return 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -43,6 +43,7 @@
 
 namespace Velum {
 
+class MAirBladder;
 class MControl;
 class MDialog;
 class MObject;
@@ -175,6 +176,18 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   void SetProgress(int percent, const std::u16string& text, CRect rect);
   const MessageOverlay& GetOverlay() const { return overlay_; }
 
+  // ---- balloon ----
+  // The window's balloon (ui/controls/m_air_bladder.h), created on first
+  // use: gives it the message (type and mode as AIRBLADDER_TYPE and
+  // AIRBLADDER_MODE). 0 when the window has none and cannot make one.
+  int SetAirBladderMsg(const std::u16string& text, CPoint anchor, int type, int mode);
+  // Shows or hides the balloon. With a non-zero owner, showing records that
+  // owner and hiding is refused (0) unless it is the recorded one; owner 0
+  // skips the check. 0 when there is no balloon.
+  int ShowAirBladder(int show, int owner);
+  MAirBladder* GetAirBladder() const { return balloon_.get(); }
+  int GetAirBladderOwner() const { return balloon_owner_; }
+
   // ---- timers ----
   // A periodic control timer: 1 when started or restarted, 0 when that
   // control's key is running already (or no id is free).
@@ -282,6 +295,8 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   std::unique_ptr<MShadow> shadow_;
   bool shadow_shown_ = false;
   MessageOverlay overlay_{this};
+  std::unique_ptr<MAirBladder> balloon_;        // created by SetAirBladderMsg
+  int balloon_owner_ = 0;                       // who showed the balloon last (0: anyone)
   std::u16string font_name_;                    // Manager::GetFontName() at construction
   bool tracking_ = false;                       // leave and hover tracking armed
   bool pressing_ = false;                       // a left press is in progress
