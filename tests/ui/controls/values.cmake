@@ -1,0 +1,6 @@
+# Pictures, value controls, scroll bars and pickers on the headless window
+# system. VELUM_UPDATE_GOLDEN=1 rewrites the golden pictures under
+# data/values/golden (review them before committing).
+orvane_test(velum_values_test LABEL ui
+  SOURCES values_support.cpp values_scroll_test.cpp
+  LIBS velum)
