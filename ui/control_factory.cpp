@@ -1,7 +1,11 @@
 #include "ui/control_factory.h"
 
+#include "ui/controls/battery_ctrl.h"
+#include "ui/controls/c_device_ctrl.h"
+#include "ui/controls/download_button.h"
 #include "ui/controls/key_func_control.h"
 #include "ui/controls/keyboard_ctrl.h"
+#include "ui/controls/upgrade_button.h"
 #include "ui/m_control.h"
 
 namespace Velum {
@@ -78,14 +82,14 @@ const ControlClass kClasses[] = {
     {u"CirclePalette", kBoth, nullptr},
     {u"MenuItem", kBoth, nullptr},
     {u"KeyboardCtrl", kBoth, Visible<KeyboardCtrl>},
-    {u"CDeviceCtrl", kBoth, nullptr},
+    {u"CDeviceCtrl", kBoth, VisibleEnabled<CDeviceCtrl>},
     {u"CComboBoxList", kWin, nullptr},
-    {u"BatteryCtrl", kWin, nullptr},
+    {u"BatteryCtrl", kWin, VisibleEnabled<BatteryCtrl>},
     {u"KeyFuncControl", kPanel, Visible<KeyFuncControl>},
     {u"DListBox", kPanel, nullptr},
     {u"CRecordList", kPanel, nullptr},
-    {u"UpgradeButton", kPanel, nullptr},
-    {u"DownloadButton", kPanel, nullptr},
+    {u"UpgradeButton", kPanel, TitleVisibleEnabled<UpgradeButton>},
+    {u"DownloadButton", kPanel, TitleVisibleEnabled<DownloadButton>},
 };
 
 const ControlClass* Find(ControlLevel level, std::u16string_view name) {
