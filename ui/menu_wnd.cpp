@@ -85,6 +85,7 @@ MControl* MenuWnd::AddMenu(const std::u16string& text, unsigned id, const std::u
   if (auto* font_item = dynamic_cast<MControlFont*>(item)) {
     font_item->SetFont(font_name_.c_str(), font_size_, kFontStyleRegular);
     if (!image.empty()) font_item->SetImage(image, checkable ? 6 : 4);
+    if (auto* entry = dynamic_cast<MenuEntry*>(item); entry && checkable) entry->SetCheckable(1);
     // The menu widens to the longest title.
     Font font(font_name_, font_size_);
     SizeF size = MRender::GetTextBounds(font, StringFormat::SingleLine(), text);

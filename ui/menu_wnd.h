@@ -30,6 +30,8 @@ class MenuEntry {
   virtual int GetCheck() = 0;
   virtual void SetSeparator(int separator) = 0;
   virtual int IsSeparator() = 0;
+  // A check item keeps a check that a click changes.
+  virtual void SetCheckable(int) {}
 };
 
 class MenuWnd : public MWindow, public MObject {
