@@ -1,10 +1,36 @@
 #include "ui/control_factory.h"
 
 #include "ui/controls/battery_ctrl.h"
+#include "ui/controls/c_area.h"
+#include "ui/controls/c_check_button.h"
+#include "ui/controls/c_color_button.h"
+#include "ui/controls/c_color_palette.h"
+#include "ui/controls/c_color_select.h"
 #include "ui/controls/c_device_ctrl.h"
+#include "ui/controls/c_gif_picture.h"
+#include "ui/controls/c_help_button.h"
+#include "ui/controls/c_icon_button.h"
+#include "ui/controls/c_image_button.h"
+#include "ui/controls/c_photo_frame.h"
+#include "ui/controls/c_radio_button.h"
+#include "ui/controls/c_slider_picture.h"
+#include "ui/controls/c_switch_button.h"
+#include "ui/controls/c_text_button.h"
+#include "ui/controls/c_timer_button.h"
+#include "ui/controls/circle_palette.h"
 #include "ui/controls/download_button.h"
 #include "ui/controls/key_func_control.h"
 #include "ui/controls/keyboard_ctrl.h"
+#include "ui/controls/m_button.h"
+#include "ui/controls/m_edit.h"
+#include "ui/controls/m_level_ctrl.h"
+#include "ui/controls/m_palette.h"
+#include "ui/controls/m_picture.h"
+#include "ui/controls/m_progress.h"
+#include "ui/controls/m_slider.h"
+#include "ui/controls/m_spin_button.h"
+#include "ui/controls/m_text.h"
+#include "ui/controls/menu_item.h"
 #include "ui/controls/upgrade_button.h"
 #include "ui/m_control.h"
 
@@ -48,39 +74,39 @@ struct ControlClass {
 // its maker (VisibleEnabled<CArea>, TitleVisibleEnabled<MButton>, ...) in
 // its row.
 const ControlClass kClasses[] = {
-    {u"CArea", kBoth, nullptr},
-    {u"MText", kBoth, nullptr},
-    {u"MPicture", kBoth, nullptr},
-    {u"CPhotoFrame", kBoth, nullptr},
-    {u"CSliderPicture", kBoth, nullptr},
-    {u"CGifPicture", kBoth, nullptr},
-    {u"MProgress", kBoth, nullptr},
-    {u"MSlider", kBoth, nullptr},
-    {u"MLevelCtrl", kBoth, nullptr},
-    {u"MButton", kBoth, nullptr},
-    {u"CImageButton", kBoth, nullptr},
-    {u"CTextButton", kBoth, nullptr},
-    {u"CCheckButton", kBoth, nullptr},
-    {u"CRadioButton", kBoth, nullptr},
-    {u"CColorButton", kBoth, nullptr},
-    {u"MSpinButton", kBoth, nullptr},
+    {u"CArea", kBoth, VisibleEnabled<CArea>},
+    {u"MText", kBoth, TitleVisible<MText>},
+    {u"MPicture", kBoth, VisibleEnabled<MPicture>},
+    {u"CPhotoFrame", kBoth, VisibleEnabled<CPhotoFrame>},
+    {u"CSliderPicture", kBoth, VisibleEnabled<CSliderPicture>},
+    {u"CGifPicture", kBoth, VisibleEnabled<CGifPicture>},
+    {u"MProgress", kBoth, VisibleEnabled<MProgress>},
+    {u"MSlider", kBoth, VisibleEnabled<MSlider>},
+    {u"MLevelCtrl", kBoth, VisibleEnabled<MLevelCtrl>},
+    {u"MButton", kBoth, TitleVisibleEnabled<MButton>},
+    {u"CImageButton", kBoth, TitleVisibleEnabled<CImageButton>},
+    {u"CTextButton", kBoth, TitleVisibleEnabled<CTextButton>},
+    {u"CCheckButton", kBoth, TitleVisibleEnabled<CCheckButton>},
+    {u"CRadioButton", kBoth, TitleVisibleEnabled<CRadioButton>},
+    {u"CColorButton", kBoth, VisibleEnabled<CColorButton>},
+    {u"MSpinButton", kBoth, VisibleEnabled<MSpinButton>},
     {u"CSpinButton", kBoth, nullptr},
-    {u"CSwitchButton", kBoth, nullptr},
-    {u"CIconButton", kBoth, nullptr},
-    {u"CTimerButton", kBoth, nullptr},
-    {u"CHelpButton", kBoth, nullptr},
-    {u"MEdit", kBoth, nullptr},
+    {u"CSwitchButton", kBoth, VisibleEnabled<CSwitchButton>},
+    {u"CIconButton", kBoth, TitleVisibleEnabled<CIconButton>},
+    {u"CTimerButton", kBoth, TitleVisibleEnabled<CTimerButton>},
+    {u"CHelpButton", kBoth, TitleVisibleEnabled<CHelpButton>},
+    {u"MEdit", kBoth, TitleVisibleEnabled<MEdit>},
     {u"MRichEdit", kBoth, nullptr},
     {u"MEditEx", kBoth, nullptr},
     {u"MComboBox", kBoth, nullptr},
     {u"MTabCtrl", kBoth, nullptr},
     {u"MTabLayout", kBoth, nullptr},
     {u"MListBox", kBoth, nullptr},
-    {u"MPalette", kBoth, nullptr},
-    {u"CColorPalette", kBoth, nullptr},
-    {u"CColorSelect", kBoth, nullptr},
-    {u"CirclePalette", kBoth, nullptr},
-    {u"MenuItem", kBoth, nullptr},
+    {u"MPalette", kBoth, Visible<MPalette>},
+    {u"CColorPalette", kBoth, Visible<CColorPalette>},
+    {u"CColorSelect", kBoth, Visible<CColorSelect>},
+    {u"CirclePalette", kBoth, VisibleEnabled<CirclePalette>},
+    {u"MenuItem", kBoth, TitleVisibleEnabled<MenuItem>},
     {u"KeyboardCtrl", kBoth, Visible<KeyboardCtrl>},
     {u"CDeviceCtrl", kBoth, VisibleEnabled<CDeviceCtrl>},
     {u"CComboBoxList", kWin, nullptr},
