@@ -1,0 +1,180 @@
+#include "ui/controls/menu_item.h"
+
+#include "ui/host/window_system.h"
+#include "ui/m_render.h"
+#include "ui/notify_codes.h"
+#include "ui/paint_manager.h"
+
+namespace Velum {
+
+MenuItem::MenuItem(MObject* parent, unsigned id, CRect rect, const std::u16string& title, int visible, int enabled)
+    : MControlFont(parent, id, rect, title, visible, enabled) {
+  if (!enabled_) state_ = 3;
+}
+
+MenuItem::~MenuItem() {
+  if (popup_hwnd_ != nullptr && Velum::IsWindow(popup_hwnd_)) Velum::PostMessage(popup_hwnd_, WM_CLOSE, 0, 0);
+}
+
+int MenuItem::GetShownFrame() const {
+  if (separator_) return 0;
+  if (!checkable_) return state_;
+  if (state_ == 3) return check_ ? 5 : 3;
+  if (state_ == 1 || state_ == 2) return check_ ? 4 : 1;
+  return check_ ? 2 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+void MenuItem::DrawControl(cairo_t* dc, const CRect&) {
+  PaintStateFrames(*this, dc, FrameCount(), GetShownFrame(),
+                   [this](cairo_t* cr, int frame, const CRect& box) { DrawFrame(cr, frame, box); });
+}
+
+void MenuItem::DrawFrame(cairo_t* cr, int frame, const CRect& box) {
+  if (separator_) {
+    int fw = GetFrameWidth();
+    if (image_ == nullptr || fw <= 0) return;
+    int y = (box.Height() - image_height_) / 2;
+    for (int x = 0; x < box.Width(); x += fw) {
+      MRender::DrawImage(cr, image_->image.get(), CRect(x, y, x + fw, y + image_height_), 0, 0, fw, image_height_);
+    }
+    return;
+  }
+  bool hover = checkable_ ? (frame == 1 || frame == 4) : (frame == 1 || frame == 2);
+  if (hover) {
+    CRect band(box.left + frame_width_, box.top, box.right - frame_width_, box.bottom);
+    if (highlight_image_ != nullptr && highlight_image_->image) {
+      MRender::DrawImage(cr, highlight_image_->image.get(), band, 0, 0, highlight_image_->image->Width(),
+                         highlight_image_->image->Height());
+    } else {
+      MRender::DrawColor(cr, band, highlight_);
+    }
+  }
+  int fw = GetFrameWidth();
+  if (image_ != nullptr && fw > 0) {
+    int f = frame < image_count_ ? frame : image_count_ - 1;
+    int x = (kIconColumn - fw) / 2;
+    int y = (box.Height() - image_height_) / 2;
+    MRender::DrawImage(cr, image_->image.get(), CRect(x, y, x + fw, y + image_height_), f * fw, 0, fw, image_height_);
+  }
+  if (!title_.empty()) {
+    StringFormat format = StringFormat::SingleLine();
+    format.align = 0;
+    bool disabled = frame == 3 || frame == 5;
+    MRender::DrawString(cr, title_, *GetGDIFont(), CRect(kIconColumn, 0, box.right, box.bottom), format,
+                        disabled ? kDisabledColour : kTitleColour, rendering_hint_);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------
+
+void MenuItem::SetState(int state) {
+  if (state == state_) return;
+  state_ = state;
+  UpdateControl(0);
+}
+
+void MenuItem::SetControlEnabled(int enabled) {
+  MControlFont::SetControlEnabled(enabled);
+  state_ = enabled ? 0 : 3;
+}
+
+void MenuItem::SetCheck(int check) {
+  int value = check ? 1 : 0;
+  if (value == check_) return;
+  check_ = value;
+  UpdateControl(0);
+}
+
+void MenuItem::SetControlCheck(int check) { SetCheck(check); }
+
+void MenuItem::ClearGroupCheck() {
+  check_ = 0;
+  if (state_ != 3) state_ = 0;
+  UpdateControl(0);
+}
+
+void MenuItem::SetSeparator(int separator) {
+  separator_ = separator ? 1 : 0;
+  if (separator_) SetImageCount(1);
+  UpdateControl(1);
+}
+
+void MenuItem::SetCheckable(int checkable) {
+  checkable_ = checkable ? 1 : 0;
+  UpdateControl(1);
+}
+
+void MenuItem::SetPopupMenu(MenuWnd* menu) {
+  popup_ = menu;
+  popup_hwnd_ = menu != nullptr ? menu->GetSafeHwnd() : nullptr;
+}
+
+void MenuItem::SetFrameWidth(int width) {
+  frame_width_ = width;
+  UpdateControl(1);
+}
+
+void MenuItem::SetHighlightColor(uint32_t argb) {
+  highlight_ = argb;
+  UpdateControl(1);
+}
+
+bool MenuItem::SetHighlightImage(const std::u16string& file) {
+  if (manager_ == nullptr) return false;
+  ImgResInfo* info = manager_->AddImgResInfo(file, 1);
+  if (info == nullptr) return false;
+  highlight_image_ = info;
+  UpdateControl(1);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+// ---------------------------------------------------------------------------
+
+int MenuItem::OnControlMouseMove(unsigned, CPoint point) {
+  if (!enabled_ || separator_ || press_inside_) return 0;
+  bool inside = rect_.PtInRect(point);
+  SetState(inside ? 1 : 0);
+  return inside ? 1 : 0;
+}
+
+int MenuItem::OnControlLButtonDown(unsigned, CPoint point) {
+  if (!enabled_ || separator_ || !rect_.PtInRect(point)) return 0;
+  press_inside_ = true;
+  SetState(2);
+  if (checkable_) SendMessageW(kNotifyCheck, static_cast<unsigned>(check_), 1);
+  return 1;
+}
+
+int MenuItem::OnControlLButtonUp(unsigned, CPoint point) {
+  bool pressed = press_inside_;
+  press_inside_ = false;
+  if (!enabled_ || separator_) return 0;
+  if (!rect_.PtInRect(point)) {
+    SetState(0);
+    return 0;
+  }
+  SetState(1);
+  if (!pressed) return 1;
+  if (!checkable_) {
+    SendMessageW(kNotifyClick, 0, 0);
+    return 1;
+  }
+  if (group_.empty()) {
+    check_ = check_ ? 0 : 1;
+  } else {
+    check_ = 1;
+    ResetGroup(this, u"MenuItem", group_, false);
+  }
+  UpdateControl(0);
+  return 1;
+}
+
+}  // namespace Velum
