@@ -12,6 +12,7 @@
 #include "ui/controls/c_icon_button.h"
 #include "ui/controls/c_image_button.h"
 #include "ui/controls/c_photo_frame.h"
+#include "ui/controls/c_record_list.h"
 #include "ui/controls/c_radio_button.h"
 #include "ui/controls/c_slider_picture.h"
 #include "ui/controls/c_switch_button.h"
@@ -113,7 +114,7 @@ const ControlClass kClasses[] = {
     {u"BatteryCtrl", kWin, VisibleEnabled<BatteryCtrl>},
     {u"KeyFuncControl", kPanel, Visible<KeyFuncControl>},
     {u"DListBox", kPanel, nullptr},
-    {u"CRecordList", kPanel, nullptr},
+    {u"CRecordList", kPanel, Visible<CRecordList>},
     {u"UpgradeButton", kPanel, TitleVisibleEnabled<UpgradeButton>},
     {u"DownloadButton", kPanel, TitleVisibleEnabled<DownloadButton>},
 };
