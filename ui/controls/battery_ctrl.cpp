@@ -35,9 +35,11 @@ void BatteryCtrl::InitControl(PaintManager* manager) {
 }
 
 int BatteryCtrl::SetImage(const std::u16string& file, int) {
-  std::shared_ptr<Image> shell = Load(manager_, file, shell_size_);
+  CSize size;
+  std::shared_ptr<Image> shell = Load(manager_, file, size);
   if (!shell) return 0;
   shell_ = std::move(shell);
+  shell_size_ = size;
   UpdateControl(1);
   return 1;
 }
