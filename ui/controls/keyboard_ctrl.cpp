@@ -496,7 +496,6 @@ void KeyboardCtrl::SetTips(const KEY_INFO* key, CRect rect, bool show) {
   if (!tip_) {
     auto tip = std::make_unique<CKeyboardTips>();
     if (!tip->CreateTip(host)) return;
-    tip->LoadBKImage(u"img_tip_bk.png");
     tip_ = std::move(tip);
   }
   POINT anchor{rect.left + rect.Width() / 2, rect.top};
