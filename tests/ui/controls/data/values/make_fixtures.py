@@ -11,7 +11,7 @@ program/skins/theme1/ is the skin folder of a stand-in program folder:
   photo_frame.png   three 20 x 20 frames: a 2-pixel ring, white / yellow / red
   anim.gif          8 x 8 animation of three frames (red, green, blue)
   still.gif         8 x 8, one frame (green)
-  track.png         100 x 12 slider track: upper row orange (filled), lower grey
+  track.png         300 x 12 slider track: upper row orange (filled), lower grey
   thumb.png         four 36 x 36 frames: discs white / yellow / red / grey
   prog_back.png     40 x 14 grey bar with dark 12-pixel ends
   prog_fore.png     40 x 14 orange bar with red 12-pixel ends
@@ -131,7 +131,7 @@ def main():
     gif(skin + "anim.gif", 8, 8, [[0] * 64, [1] * 64, [2] * 64], palette)
     gif(skin + "still.gif", 8, 8, [[1] * 64], palette)
 
-    png(skin + "track.png", 100, 12, lambda x, y: ORANGE if y < 6 else GREY)
+    png(skin + "track.png", 300, 12, lambda x, y: ORANGE if y < 6 else GREY)
     discs = [WHITE, YELLOW, RED, GREY]
     png(skin + "thumb.png", 144, 36, lambda x, y: disc(x // 36 * 36 + 18, 18, 9, discs[x // 36])(x, y))
 
