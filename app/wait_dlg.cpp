@@ -1,0 +1,126 @@
+#include "app/wait_dlg.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "ui/controls/c_gif_picture.h"
+#include "ui/host/window_system.h"
+
+namespace Orvane {
+
+using Velum::CRect;
+using Velum::HWND;
+
+namespace {
+
+std::mutex g_mutex;          // guards g_remembered
+HWND g_remembered = nullptr;  // the open wait dialog's window
+std::atomic<unsigned> g_timeout_ms{kWaitDialogTimeoutMs};
+
+void CloseRemembered() {
+  HWND hwnd = nullptr;
+  {
+    std::lock_guard lock(g_mutex);
+    hwnd = g_remembered;
+  }
+  if (hwnd != nullptr && Velum::IsWindow(hwnd)) Velum::PostMessage(hwnd, Velum::kMsgUserClose, Velum::IDOK, 0);
+}
+
+// The worker's close request, run by the window thread's loop.
+void CloseOnUiThread(HWND, Velum::UINT, Velum::UINT_PTR id, Velum::DWORD) {
+  Velum::KillTimer(nullptr, id);
+  CloseRemembered();
+}
+
+}  // namespace
+
+WaitDlg::WaitDlg() = default;
+
+WaitDlg::~WaitDlg() { DestroyDetached(); }
+
+void WaitDlg::InitUI(CRect) {
+  SetLayeredWindow(true);
+  auto* gif = static_cast<Velum::CGifPicture*>(
+      manager_.AddControl(std::make_unique<Velum::CGifPicture>(this, kPictureId, CRect(1, 1, 101, 101))));
+  gif->SetImage(u"loading.gif", 4);
+  gif->SetRunState(1, 0);
+  gif->AddMTimer();
+}
+
+int WaitDlg::OnInitDialog() {
+  MDialog::OnInitDialog();
+  manager_.SetBackColor(0x333333, 0x333333);
+  SetWindowPos(Velum::HWND_TOPMOST, 0, 0, 0, 0, Velum::SWP_NOMOVE | Velum::SWP_NOSIZE);
+  SetMTimer(10);
+  EnableWndDrag(true);
+  SetTimer(kTimeoutTimer, g_timeout_ms.load());
+  return 1;
+}
+
+int WaitDlg::OnMessage(unsigned, unsigned, unsigned, intptr_t) { return 0; }
+
+Velum::LRESULT WaitDlg::OnTimer(Velum::UINT id) {
+  if (id == kTimeoutTimer) {
+    KillTimer(kTimeoutTimer);
+    DoClose();
+  }
+  return 0;
+}
+
+unsigned ShowWaitDialog(HWND parent) {
+  HWND old = nullptr;
+  {
+    std::lock_guard lock(g_mutex);
+    old = g_remembered;
+    g_remembered = nullptr;
+  }
+  // The old dialog's modal loop ends once its window is gone.
+  if (old != nullptr && Velum::IsWindow(old)) Velum::DestroyWindow(old);
+
+  CRect around;
+  Velum::RECT r;
+  if (parent != nullptr && Velum::GetWindowRect(parent, &r)) {
+    around = CRect(r.left, r.top, r.right, r.bottom);
+  } else {
+    Velum::SystemParametersInfo(Velum::SPI_GETWORKAREA, 0, &r, 0);
+    around = CRect(r.left, r.top, r.right, r.bottom);
+  }
+  Velum::CPoint centre = around.CenterPoint();
+  CRect rect(centre.x - WaitDlg::kSize / 2, centre.y - WaitDlg::kSize / 2, centre.x + WaitDlg::kSize / 2,
+             centre.y + WaitDlg::kSize / 2);
+
+  auto dialog = std::make_unique<WaitDlg>();
+  HWND hwnd = dialog->Create(parent, u"WaitDlg",
+                             Velum::WS_POPUP | Velum::WS_VISIBLE | Velum::WS_CLIPSIBLINGS | Velum::WS_CLIPCHILDREN,
+                             Velum::WS_EX_TOOLWINDOW, rect);
+  if (hwnd == nullptr) return 0xFFFFFFFFu;
+  {
+    std::lock_guard lock(g_mutex);
+    g_remembered = hwnd;
+  }
+  unsigned result = dialog->ShowModal(Velum::SW_SHOW);
+  {
+    std::lock_guard lock(g_mutex);
+    if (g_remembered == hwnd) g_remembered = nullptr;
+  }
+  dialog->DestroyWindow();
+  return result;
+}
+
+void CloseWaitDialog() {
+  if (Velum::IsUiThread()) {
+    CloseRemembered();
+  } else {
+    Velum::SetTimer(nullptr, 0, 10, &CloseOnUiThread);
+  }
+}
+
+HWND GetWaitDialog() {
+  std::lock_guard lock(g_mutex);
+  return g_remembered != nullptr && Velum::IsWindow(g_remembered) ? g_remembered : nullptr;
+}
+
+void SetWaitDialogTimeout(unsigned ms) { g_timeout_ms = ms == 0 ? kWaitDialogTimeoutMs : ms; }
+
+}  // namespace Orvane
