@@ -106,6 +106,10 @@ int MPanel::OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t lPar
   return parent_ != nullptr ? parent_->OnBaseMessage(id, code, wParam, lParam) : 0;
 }
 
+int MPanel::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return children_.FindIf([&](MControl* c) { return c->OnWindowMessage(msg, wParam, lParam) != 0; }) != nullptr ? 1 : 0;
+}
+
 int MPanel::OnControlUpdate(CRect rect, int refresh, MControl* control) {
   if (parent_ == nullptr) return 0;
   if (control != nullptr && !IsScrollBarId(control->GetControlID())) {

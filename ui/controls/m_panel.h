@@ -64,6 +64,8 @@ class MPanel : public MControlFont {
   void DrawControl(cairo_t* dc, const CRect& clip) override;
   void DrawSubControls(cairo_t* dc, const CRect& clip) override;
   bool OnMousePointChange(CPoint point, CPoint& out) override;
+  // Offers the window's message to each child (until one takes it).
+  int OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // Hands the notification to the panel's owner.
   int OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t lParam) override;
   void SetControlRect(CRect rect) override;
