@@ -15,6 +15,7 @@
 #include "ui/controls/c_record_list.h"
 #include "ui/controls/c_radio_button.h"
 #include "ui/controls/c_slider_picture.h"
+#include "ui/controls/c_spin_button.h"
 #include "ui/controls/c_switch_button.h"
 #include "ui/controls/c_text_button.h"
 #include "ui/controls/c_timer_button.h"
@@ -24,10 +25,12 @@
 #include "ui/controls/keyboard_ctrl.h"
 #include "ui/controls/m_button.h"
 #include "ui/controls/m_edit.h"
+#include "ui/controls/m_edit_ex.h"
 #include "ui/controls/m_level_ctrl.h"
 #include "ui/controls/m_palette.h"
 #include "ui/controls/m_picture.h"
 #include "ui/controls/m_progress.h"
+#include "ui/controls/m_rich_edit.h"
 #include "ui/controls/m_slider.h"
 #include "ui/controls/m_spin_button.h"
 #include "ui/controls/m_text.h"
@@ -91,14 +94,14 @@ const ControlClass kClasses[] = {
     {u"CRadioButton", kBoth, TitleVisibleEnabled<CRadioButton>},
     {u"CColorButton", kBoth, VisibleEnabled<CColorButton>},
     {u"MSpinButton", kBoth, VisibleEnabled<MSpinButton>},
-    {u"CSpinButton", kBoth, nullptr},
+    {u"CSpinButton", kBoth, VisibleEnabled<CSpinButton>},
     {u"CSwitchButton", kBoth, VisibleEnabled<CSwitchButton>},
     {u"CIconButton", kBoth, TitleVisibleEnabled<CIconButton>},
     {u"CTimerButton", kBoth, TitleVisibleEnabled<CTimerButton>},
     {u"CHelpButton", kBoth, TitleVisibleEnabled<CHelpButton>},
     {u"MEdit", kBoth, TitleVisibleEnabled<MEdit>},
-    {u"MRichEdit", kBoth, nullptr},
-    {u"MEditEx", kBoth, nullptr},
+    {u"MRichEdit", kBoth, TitleVisibleEnabled<MRichEdit>},
+    {u"MEditEx", kBoth, TitleVisibleEnabled<MEditEx>},
     {u"MComboBox", kBoth, nullptr},
     {u"MTabCtrl", kBoth, nullptr},
     {u"MTabLayout", kBoth, nullptr},
