@@ -293,6 +293,9 @@ void PaintManager::ForgetControl(MControl* control) {
 // ---------------------------------------------------------------------------
 
 void PaintManager::SetFocusControl(MControl* control) {
+  // The focus control keeps the focus when it is focused again (an edit
+  // field would close and reopen its editor).
+  if (control != nullptr && control == focus_) return;
   if (focus_ != nullptr) focus_->SetControlFocus(0);
   focus_ = control;
   if (control != nullptr) control->SetControlFocus(1);
