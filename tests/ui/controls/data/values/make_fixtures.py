@@ -21,6 +21,8 @@ program/skins/theme1/ is the skin folder of a stand-in program folder:
   img_scroll_v.png  7 x 40 one-frame thumb (cyan)
   img_scroll_h.png  40 x 7 one-frame thumb (magenta)
   btn_checkbox.png  eight 16 x 16 frames, the box colour per frame
+  editex.png        four 12 x 12 frames: a 2-pixel border (grey / white /
+                    cyan / dark) around a dark blue centre
 """
 import struct
 import zlib
@@ -146,6 +148,16 @@ def main():
 
     boxes = [GREY, WHITE, ORANGE, (60, 60, 60, 255), GREEN, YELLOW, RED, (30, 90, 30, 255)]
     png(skin + "btn_checkbox.png", 128, 16, lambda x, y: boxes[x // 16] if 1 <= x % 16 < 15 and 1 <= y < 15 else CLEAR)
+
+    borders = [GREY, WHITE, (0, 255, 255, 255), (60, 60, 60, 255)]
+
+    def editex(x, y):
+        fx = x % 12
+        if fx < 2 or fx >= 10 or y < 2 or y >= 10:
+            return borders[x // 12]
+        return (10, 20, 60, 255)
+
+    png(skin + "editex.png", 48, 12, editex)
 
 
 if __name__ == "__main__":
