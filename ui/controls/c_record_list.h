@@ -20,9 +20,9 @@
 // Delay editor: digits only, at most 5; an empty text reads as 10; closing
 // sends code 29 (lParam the row) only when the delay changed.
 //
-// Thread: the window's thread; the rows are guarded by the list's own lock,
-// so the program may append rows and set the last delay from its recorder
-// while the window paints (their redraw requests are queued).
+// Thread: the window's thread. The rows are walked and changed under the
+// list's own lock; a row handed out (GetRecordItems) is read and written
+// without it, so rows must not be deleted while another thread holds one.
 #pragma once
 
 #include <cstdint>
