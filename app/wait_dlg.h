@@ -39,8 +39,8 @@ class WaitDlg : public Velum::MDialog {
 
 // Closes the remembered wait dialog, creates a new one centred on `parent`
 // and runs it modally. Returns the modal result: 1 when the worker closed it,
-// 2 when it timed out or the system closed it, 0 when a newer request
-// replaced it.
+// 2 when it timed out, 0 when a newer request replaced it; a WM_CLOSE from
+// elsewhere (the main window's rescan) gives its wParam.
 unsigned ShowWaitDialog(Velum::HWND parent);
 
 // Closes the remembered wait dialog (from any thread); nothing when there is
