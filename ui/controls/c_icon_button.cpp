@@ -77,7 +77,7 @@ void CIconButton::SetTips(bool show) {
 int CIconButton::OnControlMouseMove(unsigned, CPoint point) {
   if (!enabled_) return 0;
   bool inside = rect_.PtInRect(point);
-  SetCursorFor(inside);
+  if (inside || state_ == 1) SetCursorFor(inside);  // the arrow only on leaving (see MButton)
   if (state_ != 2) SetState(inside ? 1 : 0);
   SetTips(inside);
   return inside ? 1 : 0;

@@ -85,7 +85,9 @@ CPoint MButton::ToScreen(CPoint client) const {
 int MButton::OnControlMouseMove(unsigned, CPoint point) {
   if (!enabled_ || state_ == 2) return 0;
   bool inside = rect_.PtInRect(point);
-  SetCursorFor(inside);
+  // The arrow only on leaving: every top-level control hears each move, and
+  // one the pointer is not over must not undo the hand of the one it is over.
+  if (inside || state_ != 0) SetCursorFor(inside);
   SetState(inside ? 1 : 0);
   return inside ? 1 : 0;
 }

@@ -54,6 +54,20 @@ void MenuItem::DrawFrame(cairo_t* cr, int frame, const CRect& box) {
     }
   }
   int fw = GetFrameWidth();
+  bool checked = checkable_ && (frame == 2 || frame == 4 || frame == 5);
+  if (checked && (image_ == nullptr || fw <= 0)) {
+    // A check item without a picture still shows its check: a tick in the
+    // icon column.
+    double cx = kIconColumn / 2.0, cy = box.Height() / 2.0;
+    cairo_save(cr);
+    MRender::SetSourceArgb(cr, frame == 5 ? kDisabledColour : kTitleColour);
+    cairo_set_line_width(cr, 2.0);
+    cairo_move_to(cr, cx - 5, cy);
+    cairo_line_to(cr, cx - 1.5, cy + 4);
+    cairo_line_to(cr, cx + 5, cy - 4);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
   if (image_ != nullptr && fw > 0) {
     int f = frame < image_count_ ? frame : image_count_ - 1;
     int x = (kIconColumn - fw) / 2;

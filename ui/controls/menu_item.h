@@ -13,7 +13,8 @@
 //
 // The hover frames fill the item, less the frame width on both sides, with
 // the highlight colour (ARGB) or draw the highlight picture there; the icon
-// (the item's strip) is centred in the 30-pixel icon column; the title
+// (the item's strip) is centred in the 30-pixel icon column (a checked item
+// without a strip shows a tick there); the title
 // follows the column on one line in white (0xFE808080 when disabled). Class
 // name "MenuItem". UI thread.
 #pragma once
