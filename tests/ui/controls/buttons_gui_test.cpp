@@ -1,0 +1,88 @@
+// The edit field on the gtk backend under a private Xvfb: a click opens its
+// native text field over the field, text typed with xdotool goes into the
+// field's title with a code 26 per change, and Enter closes the editor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "ui/controls/m_edit.h"
+#include "ui/host/window_system.h"
+#include "../host/xvfb_server.h"
+#include "ui/m_dialog.h"
+#include "ui/manager.h"
+#include "ui/notify_codes.h"
+#include "ui/text.h"
+
+namespace Velum {
+namespace {
+
+// Pumps the real loop until done() or ten seconds pass.
+bool Pump(const std::function<bool()>& done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    WaitMessage(20);
+  }
+}
+
+class EditDialog : public MDialog {
+ public:
+  int OnMessage(unsigned id, unsigned code, unsigned, intptr_t) override {
+    if (id == 1) codes.push_back(code);
+    return 0;
+  }
+  int Count(unsigned code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+  std::vector<unsigned> codes;
+};
+
+TEST(ButtonsGui, TypingIntoAnEditFieldChangesItsTextAndSendsTwentySix) {
+  Testing::XvfbServer x;
+  ASSERT_TRUE(x.Start()) << x.Error();
+  ASSERT_TRUE(InitWindowSystem("gtk"));
+  Manager::SetProgramFolder(Utf8ToUtf16(std::string(ORVANE_PROGRAM_DIR) + "/"));
+  {
+    EditDialog d;
+    ASSERT_NE(d.Create(nullptr, u"Edit field", WS_POPUP, 0, CRect(100, 100, 420, 220)), nullptr);
+    auto* edit = dynamic_cast<MEdit*>(d.CreateControl(u"MEdit", 1, CRect(20, 20, 220, 52), u"", 1, 1));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->SetImage(u"img_edit.png", 4), 1);
+    d.ShowWindow(SW_SHOW);
+    SetForegroundWindow(d.GetSafeHwnd());
+    ASSERT_TRUE(Pump([&] { return d.GetPaintManager().GetPaintCount() > 0 && GetFocus() == d.GetSafeHwnd(); }));
+
+    ASSERT_TRUE(x.Xdotool({"mousemove", "150", "136", "click", "1"}));
+    ASSERT_TRUE(Pump([&] { return edit->IsEditFocused() && edit->GetEditWindow() != nullptr; }))
+        << "the click opens the editor";
+    HWND window = edit->GetEditWindow()->GetSafeHwnd();
+    ASSERT_TRUE(Pump([&] { return GetFocus() == window; }));
+    // The native field lies over the text rectangle in the edit background.
+    EXPECT_TRUE(Pump([&] { return x.RootPixel(100 + 20 + 185, 136) == 0x061835; }))
+        << "got " << std::hex << x.RootPixel(100 + 20 + 185, 136);
+
+    ASSERT_TRUE(x.Xdotool({"type", "--delay", "40", "abc"}));
+    ASSERT_TRUE(Pump([&] { return edit->GetTitle() == u"abc"; })) << "now " << Utf16ToUtf8(edit->GetTitle());
+    EXPECT_EQ(d.Count(kNotifyEditChanged), 3);
+    EXPECT_EQ(edit->GetEditText(), u"abc");
+
+    ASSERT_TRUE(x.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(Pump([&] { return !edit->IsEditFocused(); })) << "Enter closes the editor";
+    EXPECT_EQ(d.codes.back(), kNotifyEditClosed);
+    EXPECT_EQ(edit->GetTitle(), u"abc");
+    d.DestroyWindow();
+  }
+  Manager::SetProgramFolder(u"");
+  ShutdownWindowSystem();
+  x.Stop();
+}
+
+}  // namespace
+}  // namespace Velum
