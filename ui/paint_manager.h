@@ -201,6 +201,12 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   UINT SetMTimer(UINT interval);
   void KillMTimer(UINT id);
   void KillMTimer();
+  // Stops the multimedia tick without forgetting it, or starts it again at
+  // its interval (same id). A window that shows nothing (hidden in the tray)
+  // pauses it, so that it costs no wake-ups; ticks missed meanwhile are not
+  // made up.
+  void PauseMTimer(bool paused);
+  bool IsMTimerPaused() const { return mtimer_paused_; }
   void AddMTimer(MControl* control);
   void DeleteFSTimer(MControl* control);
 
@@ -304,7 +310,10 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   CPoint drag_origin_;                          // last move position while armed
   std::unique_ptr<Bitmap> drag_bitmap_;
   UINT timer_counter_ = 4096;                   // last control timer id handed out
-  std::atomic<UINT> mtimer_id_{0};             // read on the timer thread
+  std::atomic<UINT> mtimer_id_{0};             // read on the timer thread; 0 while paused
+  UINT mtimer_handle_ = 0;                      // the id SetMTimer gave; kept across pauses
+  UINT mtimer_interval_ = 0;                    // ms of the tick set by SetMTimer
+  bool mtimer_paused_ = false;
   MControl* hover_ = nullptr;
   MControl* focus_ = nullptr;
   std::unique_ptr<TooltipWnd> tooltip_;

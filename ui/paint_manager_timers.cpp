@@ -128,18 +128,47 @@ LRESULT PaintManager::OnTimer(UINT id) {
 
 UINT PaintManager::SetMTimer(UINT interval) {
   UINT id = RKTimer::SetTimer(interval, u"", 0);
-  if (id != 0) mtimer_id_ = id;
+  if (id != 0) {
+    mtimer_id_ = id;
+    mtimer_handle_ = id;
+    mtimer_interval_ = interval;
+    if (mtimer_paused_) {
+      // Set while paused: it starts when the pause ends.
+      mtimer_id_ = 0;
+      RKTimer::KillTimer(id);
+    }
+  }
   return id;
 }
 
 void PaintManager::KillMTimer(UINT id) {
+  if (id != 0 && id == mtimer_handle_) {
+    KillMTimer();
+    return;
+  }
   RKTimer::KillTimer(id);
   if (mtimer_id_ == id) mtimer_id_ = 0;
 }
 
 void PaintManager::KillMTimer() {
+  mtimer_handle_ = 0;
+  mtimer_interval_ = 0;
   UINT id = mtimer_id_.exchange(0);
   if (id != 0) RKTimer::KillTimer(id);
+}
+
+void PaintManager::PauseMTimer(bool paused) {
+  if (paused == mtimer_paused_) return;
+  mtimer_paused_ = paused;
+  if (paused) {
+    UINT id = mtimer_id_.exchange(0);
+    if (id != 0) RKTimer::KillTimer(id);
+    return;
+  }
+  if (mtimer_handle_ == 0 || !initialised_) return;
+  // The timer behind the handle is new; ticks carry its id, the callers keep the handle.
+  UINT id = RKTimer::SetTimer(mtimer_interval_, u"", 0);
+  if (id != 0) mtimer_id_ = id;
 }
 
 void PaintManager::AddMTimer(MControl* control) {
