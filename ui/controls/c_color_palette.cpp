@@ -7,7 +7,7 @@ namespace Velum {
 
 // COLORREF values (0x00BBGGRR): a row of bright colours over a row of greys
 // and deeper tones.
-const std::array<COLORREF, CColorPalette::kColumns * CColorPalette::kRows> CColorPalette::kCells = {
+const std::array<COLORREF, CColorPalette::kColumns* CColorPalette::kRows> CColorPalette::kCells = {
     0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF, 0xFFFFFF,
     0x000080, 0x004080, 0x008080, 0x008000, 0x808000, 0x800000, 0x800080, 0x808080,
 };

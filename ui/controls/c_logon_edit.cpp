@@ -5,8 +5,7 @@
 
 namespace Velum {
 
-CLogonEdit::CLogonEdit(MObject* parent, unsigned id, CRect rect, const std::u16string& title, int visible,
-                       int enabled)
+CLogonEdit::CLogonEdit(MObject* parent, unsigned id, CRect rect, const std::u16string& title, int visible, int enabled)
     : MRichEdit(parent, id, rect, title, visible, enabled) {}
 
 CLogonEdit::~CLogonEdit() = default;

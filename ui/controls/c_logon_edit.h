@@ -18,8 +18,7 @@ class CLogonEdit : public MRichEdit {
   static constexpr uint32_t kFocusColour = 0xFF28A0AA;
   static constexpr uint32_t kTipColour = 0xFF808080;
 
-  CLogonEdit(MObject* parent, unsigned id, CRect rect, const std::u16string& title, int visible = 1,
-             int enabled = 1);
+  CLogonEdit(MObject* parent, unsigned id, CRect rect, const std::u16string& title, int visible = 1, int enabled = 1);
   ~CLogonEdit() override;
 
   void SetTipInfo(const std::u16string& tip);

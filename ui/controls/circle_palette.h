@@ -22,7 +22,7 @@ class CirclePalette : public MControlFont {
  public:
   static constexpr int kMaxRadius = 65;  // pixels from the centre a point may lie
   static constexpr int kMarkerSize = 10;
-  static constexpr int kDragSlack = 5;   // pixels a drag must exceed on an axis
+  static constexpr int kDragSlack = 5;  // pixels a drag must exceed on an axis
 
   CirclePalette(MObject* parent, unsigned id, CRect rect, int visible = 1, int enabled = 1);
   ~CirclePalette() override;

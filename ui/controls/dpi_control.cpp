@@ -92,7 +92,8 @@ int DPIControl::OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t 
 void DPIControl::DrawControl(cairo_t* dc, const CRect&) {
   if (check_) {
     MRender::DrawRoundRectange(dc, rect_.left + 0.5, rect_.top + 0.5, rect_.Width() - 1, rect_.Height() - 1, 6,
-                               Manager::GetSelectColor(), 1.0, true, (Manager::GetSelectColor() & 0x00FFFFFF) | 0x80000000);
+                               Manager::GetSelectColor(), 1.0, true,
+                               (Manager::GetSelectColor() & 0x00FFFFFF) | 0x80000000);
   }
   CRect text(CheckRect().right + 4, rect_.top, ColorRect().left - 4, rect_.bottom);
   StringFormat format = StringFormat::SingleLine();

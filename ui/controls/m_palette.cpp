@@ -97,8 +97,7 @@ void MPalette::DrawControl(cairo_t* dc, const CRect&) {
   cairo_pattern_t* strip = cairo_pattern_create_linear(rect_.left, 0, rect_.right, 0);
   for (int i = 0; i <= 6; ++i) {
     COLORREF c = HueColour(i * 60.0);
-    cairo_pattern_add_color_stop_rgb(strip, i / 6.0, GetRValue(c) / 255.0, GetGValue(c) / 255.0,
-                                     GetBValue(c) / 255.0);
+    cairo_pattern_add_color_stop_rgb(strip, i / 6.0, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
   }
   cairo_rectangle(dc, rect_.left, rect_.top, rect_.Width(), height);
   cairo_set_source(dc, strip);

@@ -88,8 +88,8 @@ MControl* MPanel::CreateArea(const std::u16string& class_name, unsigned id, CRec
   return CreateControl(0, this, class_name, id, rect, title, a, b);
 }
 
-MControl* MPanel::CreateControl(const std::u16string& class_name, unsigned id, CRect rect,
-                                const std::u16string& title, int a, int b) {
+MControl* MPanel::CreateControl(const std::u16string& class_name, unsigned id, CRect rect, const std::u16string& title,
+                                int a, int b) {
   return CreateControl(1, this, class_name, id, rect, title, a, b);
 }
 
@@ -110,12 +110,22 @@ int MPanel::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return children_.FindIf([&](MControl* c) { return c->OnWindowMessage(msg, wParam, lParam) != 0; }) != nullptr ? 1 : 0;
 }
 
+// Requests may come from a child ticking on the multimedia timer's thread,
+// which must not wait for the window thread's hold on the child list (the
+// timer thread holds the manager's timed-control lock, taken after a list
+// lock elsewhere). When the list is busy the whole panel is repainted.
 int MPanel::OnControlUpdate(CRect rect, int refresh, MControl* control) {
   if (parent_ == nullptr) return 0;
   if (control != nullptr && !IsScrollBarId(control->GetControlID())) {
-    int dx = GetHScrollOffset();
-    int dy = GetVScrollOffset();
-    if (dx != 0 || dy != 0) {
+    int dx = 0;
+    int dy = 0;
+    bool known = children_.TryForEach([&](MControl* c) {
+      if (c->GetControlID() == kVScrollId) dy = Offset(dynamic_cast<MScroll*>(c));
+      if (c->GetControlID() == kHScrollId) dx = Offset(dynamic_cast<MScroll*>(c));
+    });
+    if (!known) {
+      rect = rect_;
+    } else if (dx != 0 || dy != 0) {
       rect.OffsetRect(-dx, -dy);
       rect = rect.Intersected(rect_);
       if (rect.IsRectEmpty()) {

@@ -41,10 +41,10 @@ class MPanel : public MControlFont {
 
   // ---- creation by class name (panel level) ----
   // list 0 areas, 1 children, any other: unlisted, owned by the caller.
-  MControl* CreateControl(unsigned list, MObject* parent, const std::u16string& class_name, unsigned id,
-                          CRect rect, const std::u16string& title, int a, int b);
-  virtual MControl* CreateArea(const std::u16string& class_name, unsigned id, CRect rect,
-                               const std::u16string& title, int a = 1, int b = 1);
+  MControl* CreateControl(unsigned list, MObject* parent, const std::u16string& class_name, unsigned id, CRect rect,
+                          const std::u16string& title, int a, int b);
+  virtual MControl* CreateArea(const std::u16string& class_name, unsigned id, CRect rect, const std::u16string& title,
+                               int a = 1, int b = 1);
   virtual MControl* CreateControl(const std::u16string& class_name, unsigned id, CRect rect,
                                   const std::u16string& title, int a = 1, int b = 1);
 

@@ -81,7 +81,8 @@ void MPicture::DrawPicture(cairo_t* dc, const CRect& dst) const {
       cairo_rectangle(dc, dst.left, dst.top, dst.Width(), dst.Height());
       cairo_clip(dc);
       for (int y = dst.top; y < dst.bottom; y += fh) {
-        for (int x = dst.left; x < dst.right; x += fw) MRender::DrawImage(dc, image, CRect(x, y, x + fw, y + fh), 0, 0, fw, fh);
+        for (int x = dst.left; x < dst.right; x += fw)
+          MRender::DrawImage(dc, image, CRect(x, y, x + fw, y + fh), 0, 0, fw, fh);
       }
       cairo_restore(dc);
       break;

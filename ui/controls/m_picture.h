@@ -70,12 +70,12 @@ class MPicture : public MControlFont {
   std::shared_ptr<Image> picture_;  // owned; null when none
   int frames_ = 1;                  // frames side by side in the picture
   enumShowMode mode_ = kShowModeNormal;
-  int corner_ = 4;                  // mode 3, pixels
-  int margin_left_ = 0;             // mode 4, pixels
+  int corner_ = 4;       // mode 3, pixels
+  int margin_left_ = 0;  // mode 4, pixels
   int margin_top_ = 0;
   int margin_right_ = 0;
   int margin_bottom_ = 0;
-  CRect custom_;                    // mode 5, picture pixels
+  CRect custom_;  // mode 5, picture pixels
 };
 
 }  // namespace Velum

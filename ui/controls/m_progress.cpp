@@ -26,7 +26,7 @@ ImgResInfo* MProgress::Load(const std::u16string& file) {
 }
 
 ImgResInfo* MProgress::Load(unsigned resource_id) {
-  return manager_ != nullptr ? manager_->AddImgResInfo(resource_id, u"PNG", 1, 0) : nullptr;
+  return manager_ != nullptr ? manager_->AddImgResInfo(resource_id, u"PNG", 1, 1) : nullptr;
 }
 
 int MProgress::SetBackGroundImage(const std::u16string& file) {
@@ -124,8 +124,7 @@ void MProgress::DrawControl(cairo_t* dc, const CRect&) {
   if (fore_ != nullptr && fore_->image) {
     if (back_ != nullptr && back_->image) {
       const Image* back = back_->image.get();
-      MRender::DrawImageFrameMID(dc, back, rect_, 0, 0, back->Width(), back->Height(), kSideMargin, 0,
-                                 kSideMargin, 0);
+      MRender::DrawImageFrameMID(dc, back, rect_, 0, 0, back->Width(), back->Height(), kSideMargin, 0, kSideMargin, 0);
     }
     DrawCropped(dc, fore_->image.get(), rect_, filled, kSideMargin, 0, kSideMargin, 0);
   } else if (image_ != nullptr && image_->image && image_count_ >= 2) {

@@ -35,7 +35,8 @@ class MProgress : public MControlFont {
   MProgress(MObject* parent, unsigned id, CRect rect, int visible = 1, int enabled = 1);
   ~MProgress() override;
 
-  // Pictures from the image cache (skin file or library resource); 1 on success.
+  // Pictures from the image cache (a skin file, or a "PNG" resource of the
+  // program); 1 on success.
   int SetBackGroundImage(const std::u16string& file);
   int SetBackGroundImage(unsigned resource_id);
   int SetForeGroundImage(const std::u16string& file);
@@ -68,10 +69,10 @@ class MProgress : public MControlFont {
 
   std::atomic<int> progress_{0};
   int max_ = 100;
-  std::atomic<int> ticks_{0};         // ticks since the last step
-  int divider_ = kTicksPerStep;       // ticks per step
-  ImgResInfo* back_ = nullptr;        // owned by the image cache
-  ImgResInfo* fore_ = nullptr;        // owned by the image cache
+  std::atomic<int> ticks_{0};          // ticks since the last step
+  int divider_ = kTicksPerStep;        // ticks per step
+  ImgResInfo* back_ = nullptr;         // owned by the image cache
+  ImgResInfo* fore_ = nullptr;         // owned by the image cache
   uint32_t back_colour_ = 0x64050505;  // ARGB
   uint32_t fore_colour_ = 0xFFFFE100;  // ARGB
   int show_text_ = 0;

@@ -301,7 +301,8 @@ bool MRichEdit::StreamIn(unsigned format, std::string_view bytes) {
 std::string MRichEdit::StreamOut(unsigned format) const {
   std::u16string text = GetText();
   if (format & kSfRtf) return RichTextCodec::FromText(text);
-  if (format & kSfUnicode) return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+  if (format & kSfUnicode)
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
   if (format & kSfText) return Utf16ToUtf8(text);
   return {};
 }
@@ -312,7 +313,8 @@ bool MRichEdit::LoadRtf(const std::u16string& path) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
   if (RichTextCodec::IsRtf(bytes)) return StreamIn(kSfRtf, bytes);
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
     return StreamIn(kSfText | kSfUnicode, std::string_view(bytes).substr(2));
   }
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
@@ -350,9 +352,9 @@ HWND MRichEdit::ShowContextMenu(POINT screen) {
     const char16_t* title;
     unsigned command;
   } kItems[] = {
-      {u"Undo(&U)", kCmdUndo}, {u"Redo(&R)", kCmdRedo},   {nullptr, 201},          {u"Cut(&X)", kCmdCut},
-      {u"Copy(&C)", kCmdCopy}, {u"Paste(&V)", kCmdPaste}, {u"Clear(&L)", kCmdClear}, {nullptr, 202},
-      {u"SelectAll(&A)", kCmdSelectAll},
+      {u"Undo(&U)", kCmdUndo},   {u"Redo(&R)", kCmdRedo}, {nullptr, 201},
+      {u"Cut(&X)", kCmdCut},     {u"Copy(&C)", kCmdCopy}, {u"Paste(&V)", kCmdPaste},
+      {u"Clear(&L)", kCmdClear}, {nullptr, 202},          {u"SelectAll(&A)", kCmdSelectAll},
   };
   for (const auto& item : kItems) {
     if (item.title == nullptr) {

@@ -47,8 +47,8 @@ enum RichStreamFormat : unsigned {
 // The default character format (SetDefaultCharFormat).
 struct RichCharFormat {
   std::u16string face = u"Arial";
-  int size = 14;               // pixels
-  int style = 0;               // 1 bold, 2 italic, 4 underline
+  int size = 14;                 // pixels
+  int style = 0;                 // 1 bold, 2 italic, 4 underline
   uint32_t colour = 0xFFFFFFFF;  // ARGB
 };
 
@@ -68,8 +68,7 @@ class MRichEdit : public MPanel, public EditWindowOwner {
   static constexpr UINT kMenuMessage = WM_APP + 0x2E7;
   static constexpr COLORREF kDefaultBack = 0x351806;
 
-  MRichEdit(MObject* parent, unsigned id, CRect rect, const std::u16string& title, int visible = 1,
-            int enabled = 1);
+  MRichEdit(MObject* parent, unsigned id, CRect rect, const std::u16string& title, int visible = 1, int enabled = 1);
   ~MRichEdit() override;
 
   // ---- text ----
@@ -181,7 +180,7 @@ class MRichEdit : public MPanel, public EditWindowOwner {
   unsigned para_align_ = 0;            // 0 left, 1 centre, 2 right
   COLORREF edit_back_ = kDefaultBack;  // the field's background
   RichCharFormat char_format_;
-  bool press_inside_ = false;          // a left press went down inside
+  bool press_inside_ = false;  // a left press went down inside
 
  private:
   CRect EditorRect() const;  // the text rectangle in window coordinates

@@ -101,19 +101,19 @@ class MScroll : public MControlFont {
   void LoadPicture();
 
   bool horizontal_ = false;
-  int max_ = 1000;           // maximum range
-  int pos_ = 0;              // in [0, max_]
-  int page_ = 0;             // 0 = automatic
-  int step_ = 10;            // line step of ScrollRow
-  int arrow_ = 0;            // pixels at each end outside the track
-  CRect thumb_;              // client coordinates
-  int when_needed_ = 1;      // show only while the page is smaller than the range
-  int changing_ = 0;         // 1 while code 8 is delivered
-  int state_ = 0;            // thumb frame: 0 normal, 1 hover, 2 pressed
-  bool dragging_ = false;    // the thumb follows the pointer
-  int drag_point_ = 0;       // pointer along the axis when the drag started
-  int drag_thumb_ = 0;       // thumb start when the drag started
-  unsigned picture_res_ = 0; // resource id the picture came from, 0 = skin file
+  int max_ = 1000;            // maximum range
+  int pos_ = 0;               // in [0, max_]
+  int page_ = 0;              // 0 = automatic
+  int step_ = 10;             // line step of ScrollRow
+  int arrow_ = 0;             // pixels at each end outside the track
+  CRect thumb_;               // client coordinates
+  int when_needed_ = 1;       // show only while the page is smaller than the range
+  int changing_ = 0;          // 1 while code 8 is delivered
+  int state_ = 0;             // thumb frame: 0 normal, 1 hover, 2 pressed
+  bool dragging_ = false;     // the thumb follows the pointer
+  int drag_point_ = 0;        // pointer along the axis when the drag started
+  int drag_thumb_ = 0;        // thumb start when the drag started
+  unsigned picture_res_ = 0;  // resource id the picture came from, 0 = skin file
 };
 
 }  // namespace Velum

@@ -72,11 +72,11 @@ class MSlider : public MControlFont {
   int max_ = 10;
   ImgResInfo* thumb_image_ = nullptr;  // four frames, owned by the image cache
   CSize thumb_size_{kDefaultThumbSize, kDefaultThumbSize};
-  CRect thumb_;                        // client coordinates
+  CRect thumb_;  // client coordinates
   int show_text_ = 1;
-  int scale_ = 1;                      // the shown value is progress x scale
-  bool hover_ = false;                 // the pointer is over the thumb
-  bool dragging_ = false;              // the thumb follows the pointer
+  int scale_ = 1;          // the shown value is progress x scale
+  bool hover_ = false;     // the pointer is over the thumb
+  bool dragging_ = false;  // the thumb follows the pointer
 };
 
 }  // namespace Velum

@@ -99,8 +99,8 @@ int MSpinButton::OnControlLButtonDown(unsigned, CPoint point) {
 void MSpinButton::DrawControl(cairo_t* dc, const CRect&) {
   uint32_t face = enabled_ ? 0xFFE6E6E6 : 0xFF9A9A9A;
   uint32_t edge = focused_ ? 0xFF28A0AA : 0xFF505050;
-  MRender::DrawRoundRectange(dc, rect_.left + 0.5, rect_.top + 0.5, rect_.Width() - 1, rect_.Height() - 1, 4, edge,
-                             1.0, true, face);
+  MRender::DrawRoundRectange(dc, rect_.left + 0.5, rect_.top + 0.5, rect_.Width() - 1, rect_.Height() - 1, 4, edge, 1.0,
+                             true, face);
   // The arrow column: an up and a down triangle.
   double cx = rect_.right - kArrowWidth / 2.0;
   double mid = rect_.top + rect_.Height() / 2.0;

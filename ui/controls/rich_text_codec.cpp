@@ -9,10 +9,9 @@ namespace Velum {
 namespace {
 
 // Windows code page 1252 at 0x80..0x9F; the rest of the upper half is Latin-1.
-constexpr char16_t k1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t k1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char16_t From1252(unsigned char c) { return c >= 0x80 && c < 0xA0 ? k1252[c - 0x80] : static_cast<char16_t>(c); }
 
@@ -25,11 +24,13 @@ int HexValue(char c) {
 
 // Destinations whose content is not text.
 bool IsSkippedDestination(std::string_view word) {
-  static constexpr std::string_view kSkipped[] = {
-      "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "fldinst", "header", "footer",
-      "footnote", "listtable", "listoverridetable", "rsidtbl", "generator", "themedata", "colorschememapping",
-      "latentstyles", "datastore", "xmlnstbl", "mmathPr", "pgdsctbl", "filetbl", "revtbl", "bkmkstart",
-      "bkmkend"};
+  static constexpr std::string_view kSkipped[] = {"fonttbl",      "colortbl",  "stylesheet", "info",
+                                                  "pict",         "object",    "fldinst",    "header",
+                                                  "footer",       "footnote",  "listtable",  "listoverridetable",
+                                                  "rsidtbl",      "generator", "themedata",  "colorschememapping",
+                                                  "latentstyles", "datastore", "xmlnstbl",   "mmathPr",
+                                                  "pgdsctbl",     "filetbl",   "revtbl",     "bkmkstart",
+                                                  "bkmkend"};
   for (std::string_view s : kSkipped) {
     if (word == s) return true;
   }

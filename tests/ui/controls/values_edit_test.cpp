@@ -181,8 +181,14 @@ TEST_F(Edits, ContextMenuCommandsFollowTheSelectionAndReadOnly) {
     }
   };
   using R = MRichEdit;
-  expect({{R::kCmdUndo, false}, {R::kCmdRedo, false}, {R::kCmdCut, false}, {R::kCmdCopy, false},
-          {R::kCmdPaste, true}, {R::kCmdClear, false}, {R::kCmdSelectAll, true}, {999, false}},
+  expect({{R::kCmdUndo, false},
+          {R::kCmdRedo, false},
+          {R::kCmdCut, false},
+          {R::kCmdCopy, false},
+          {R::kCmdPaste, true},
+          {R::kCmdClear, false},
+          {R::kCmdSelectAll, true},
+          {999, false}},
          "nothing selected");
   edit->SetSel(0, 4);
   expect({{R::kCmdCut, true}, {R::kCmdCopy, true}, {R::kCmdClear, true}, {R::kCmdPaste, true}}, "a selection");
@@ -370,7 +376,8 @@ TEST_F(Edits, DpiStageRelaysItsChildrenAndResetsItsGroup) {
   ASSERT_TRUE(d.Make(300, 120));
   PaintManager& m = d.GetPaintManager();
   auto* first = static_cast<DPIControl*>(m.AddControl(std::make_unique<DPIControl>(&d, 50, CRect(10, 10, 160, 40), 1)));
-  auto* second = static_cast<DPIControl*>(m.AddControl(std::make_unique<DPIControl>(&d, 51, CRect(10, 50, 160, 80), 1)));
+  auto* second =
+      static_cast<DPIControl*>(m.AddControl(std::make_unique<DPIControl>(&d, 51, CRect(10, 50, 160, 80), 1)));
   EXPECT_EQ(std::u16string(first->GetClassNameW()), u"DPIControl");
   EXPECT_EQ(first->GetGroupName(), u"DPIControl");
   EXPECT_EQ(first->GetDPIValue(), 500);

@@ -44,21 +44,27 @@ TEST_F(Gallery, ValueControlsInTheirStates) {
   empty->SetMinProgress(10);  // no room: no thumb, no filled track
   empty->SetShowText(0);
 
-  auto* level = static_cast<MLevelCtrl*>(m.AddControl(std::make_unique<MLevelCtrl>(&d, 21, CRect(270, 10, 395, 26), 1, 1)));
+  auto* level =
+      static_cast<MLevelCtrl*>(m.AddControl(std::make_unique<MLevelCtrl>(&d, 21, CRect(270, 10, 395, 26), 1, 1)));
   level->SetLevelValue(3);
-  auto* off = static_cast<MLevelCtrl*>(m.AddControl(std::make_unique<MLevelCtrl>(&d, 22, CRect(270, 36, 395, 52), 1, 1)));
+  auto* off =
+      static_cast<MLevelCtrl*>(m.AddControl(std::make_unique<MLevelCtrl>(&d, 22, CRect(270, 36, 395, 52), 1, 1)));
   off->SetLevelValue(2);
   off->SetEnabled(0);
-  auto* spin = static_cast<MSpinButton*>(m.AddControl(std::make_unique<MSpinButton>(&d, 23, CRect(410, 10, 470, 34), 1, 1)));
+  auto* spin =
+      static_cast<MSpinButton*>(m.AddControl(std::make_unique<MSpinButton>(&d, 23, CRect(410, 10, 470, 34), 1, 1)));
   spin->SetCurValue(42);
-  auto* focused = static_cast<MSpinButton*>(m.AddControl(std::make_unique<MSpinButton>(&d, 24, CRect(410, 44, 470, 68), 1, 1)));
+  auto* focused =
+      static_cast<MSpinButton*>(m.AddControl(std::make_unique<MSpinButton>(&d, 24, CRect(410, 44, 470, 68), 1, 1)));
   focused->SetCurValue(7);
   m.SetFocusControl(focused);
   auto* palette = static_cast<MPalette*>(m.AddControl(std::make_unique<MPalette>(&d, 25, CRect(270, 80, 510, 100), 1)));
   palette->SetSelectColor(0xFF0000);  // blue: two thirds along
-  auto* grid = static_cast<CColorPalette*>(m.AddControl(std::make_unique<CColorPalette>(&d, 26, CRect(270, 110, 430, 152), 1)));
+  auto* grid =
+      static_cast<CColorPalette*>(m.AddControl(std::make_unique<CColorPalette>(&d, 26, CRect(270, 110, 430, 152), 1)));
   grid->SetSelectColor(grid->GetCellColor(10));
-  auto* row = static_cast<CColorSelect*>(m.AddControl(std::make_unique<CColorSelect>(&d, 27, CRect(270, 165, 394, 185), 1)));
+  auto* row =
+      static_cast<CColorSelect*>(m.AddControl(std::make_unique<CColorSelect>(&d, 27, CRect(270, 165, 394, 185), 1)));
   row->SetColorIndex(4);
   auto* panel = static_cast<MPanel*>(m.AddControl(std::make_unique<MPanel>(&d, 28, CRect(270, 200, 510, 250), 1)));
   panel->GetHScrollBar()->SetVisible(1);

@@ -100,8 +100,8 @@ TEST(Palette, HueStripPicksAndFollowsTheColour) {
   palette.OnLButtonUp(0, CPoint(241, 15));
   palette.OnMouseMove(0, CPoint(60, 15));
   EXPECT_EQ(owner.notes, (std::vector<Note>{{11, kNotifyColorPicked, kGreenRef, 0},
-                                           {11, kNotifyColorPicked, kBlueRef, 0},
-                                           {11, kNotifyColorPicked, MPalette::HueColour(241), 0}}));
+                                            {11, kNotifyColorPicked, kBlueRef, 0},
+                                            {11, kNotifyColorPicked, MPalette::HueColour(241), 0}}));
   palette.SetSelectColor(kYellowRef);
   EXPECT_EQ(palette.GetThumbX(), 60);
   EXPECT_EQ(owner.notes.size(), 3u) << "setting reports nothing";
@@ -133,7 +133,8 @@ TEST(Palette, SwatchRowSelectsAndKeepsACustomColour) {
   CColorSelect row(&owner, 13, CRect(0, 0, 124, 20), 1);  // swatches 12 wide, 4-pixel gaps
   row.OnLButtonDown(0, CPoint(35, 10));
   EXPECT_EQ(row.GetColorIndex(), 2);
-  EXPECT_EQ(owner.notes, (std::vector<Note>{{13, kNotifyColorPicked, 2, static_cast<intptr_t>(row.GetSwatchColor(2))}}));
+  EXPECT_EQ(owner.notes,
+            (std::vector<Note>{{13, kNotifyColorPicked, 2, static_cast<intptr_t>(row.GetSwatchColor(2))}}));
   row.SetColorIndex(9);
   EXPECT_EQ(row.GetColorIndex(), 2) << "out of the row: ignored";
   row.SetColorIndex(5);

@@ -54,6 +54,9 @@ TEST_F(Pictures, LoadingRepaintsEvenWhenItFails) {
   EXPECT_EQ(owner.updates, 2);
   EXPECT_EQ(owner.last_refresh, 1);
   EXPECT_EQ(p.SetImage(404, u"PNG", 1), 0) << "no such program resource";
+  ASSERT_TRUE(RegisterProgramPicture(7000, "quad.png"));
+  EXPECT_EQ(p.SetImage(7000, u"PNG", 1), 1) << "a picture among the program's resources";
+  EXPECT_EQ(p.GetPicture()->Width(), 8);
 }
 
 struct ModeProbe {
@@ -101,7 +104,8 @@ TEST_F(Pictures, EachShowModeDrawsAsItSays) {
       {tiled, {{9, 1, kRed}, {13, 1, kGreen}, {17, 5, kBlue}, {19, 11, kRed}, {20, 1, 0xFF000000}}, "tiled, clipped"},
       {stretched, {{5, 5, kRed}, {35, 5, kGreen}, {5, 35, kBlue}, {35, 35, kYellow}}, "stretched"},
       {framed, {{1, 1, kRed}, {38, 1, kGreen}, {1, 38, kBlue}, {20, 1, kWhite}, {20, 20, kGrey}}, "nine-part"},
-      {mid, {{1, 2, kRed}, {2, 2, kWhite}, {1, 3, kWhite}, {37, 36, kYellow}, {35, 36, kWhite}, {20, 20, kGrey}},
+      {mid,
+       {{1, 2, kRed}, {2, 2, kWhite}, {1, 3, kWhite}, {37, 36, kYellow}, {35, 36, kWhite}, {20, 20, kGrey}},
        "nine-part with margins"},
       {custom, {{1, 1, kYellow}, {38, 38, kYellow}}, "custom source"},
   };

@@ -18,9 +18,9 @@ namespace {
 using Velum::CScrollHorizontal;
 using Velum::CScrollVertical;
 using Velum::MControl;
+using Velum::MK_LBUTTON;
 using Velum::MPanel;
 using Velum::MScroll;
-using Velum::MK_LBUTTON;
 
 struct ThumbCase {
   int track, page, max, arrow, expected;

@@ -2,12 +2,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <list>
 #include <ostream>
 
 #include "ui/host/headless/headless_input.h"
 #include "ui/host/window_system.h"
 #include "ui/image.h"
 #include "ui/manager.h"
+#include "ui/resources.h"
 #include "ui/text.h"
 
 namespace ValuesTest {
@@ -32,8 +36,10 @@ int MaxDifference(cairo_surface_t* a, cairo_surface_t* b, int* at_x, int* at_y) 
   cairo_surface_flush(b);
   int worst = 0;
   for (int y = 0; y < h; ++y) {
-    auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-    auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+    auto* ra =
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+    auto* rb =
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
     for (int x = 0; x < w; ++x) {
       for (int shift = 0; shift < 32; shift += 8) {
         int d = std::abs(static_cast<int>((ra[x] >> shift) & 0xFF) - static_cast<int>((rb[x] >> shift) & 0xFF));
@@ -128,6 +134,15 @@ void ExpectGolden(HWND hwnd, const std::string& name) {
     ADD_FAILURE() << name << " differs by " << diff << " at " << x << "," << y << "; the frame is in " << actual;
   }
   cairo_surface_destroy(frame);
+}
+
+bool RegisterProgramPicture(unsigned id, const std::string& skin_file) {
+  static std::list<std::string> kept;  // resources must outlive their use
+  std::ifstream in(ProgramFolder() + "skins/theme1/" + skin_file, std::ios::binary);
+  if (!in) return false;
+  kept.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Velum::RegisterProgramResource(id, u"PNG", kept.back().data(), kept.back().size());
+  return true;
 }
 
 uint32_t Pixel(HWND hwnd, int x, int y) { return Velum::Headless::FramePixel(hwnd, x, y); }

@@ -3,9 +3,8 @@
 // golden-picture comparison.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -42,7 +41,7 @@ class Recorder : public Velum::MObject {
   void Clear();
 
   std::vector<Note> notes;
-  int updates = 0;       // redraw requests
+  int updates = 0;        // redraw requests
   int last_refresh = -1;  // refresh of the last request
   CRect last_rect;
 };
@@ -72,6 +71,10 @@ class ValuesTestBase : public ::testing::Test {
 // Compares the window's last picture with data/values/golden/<name>;
 // VELUM_UPDATE_GOLDEN=1 writes the golden file instead.
 void ExpectGolden(HWND hwnd, const std::string& name);
+
+// Registers a fixture picture as a "PNG" resource of the program; its bytes
+// stay for the rest of the process. False when the file cannot be read.
+bool RegisterProgramPicture(unsigned id, const std::string& skin_file);
 
 // 0xAARRGGBB of a presented pixel.
 uint32_t Pixel(HWND hwnd, int x, int y);

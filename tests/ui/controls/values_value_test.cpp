@@ -27,10 +27,13 @@ TEST(Slider, SetProgressClampsAndIgnores) {
     int value, expected;
     bool repaint;
   } cases[] = {
-      {-1, 0, false},  // negative: ignored
-      {0, 0, false},   // the current value
-      {5, 5, true},   {5, 5, false}, {11, 10, true},  // above the maximum: the maximum
-      {10, 10, false}, {3, 3, true},
+      {-1, 0, false},   // negative: ignored
+      {0, 0, false},    // the current value
+      {5, 5, true},     // a new value
+      {5, 5, false},    // the same again
+      {11, 10, true},   // above the maximum: the maximum
+      {10, 10, false},  // the maximum again
+      {3, 3, true},     // back inside the range
   };
   for (const auto& c : cases) {
     owner.Clear();
@@ -56,12 +59,12 @@ TEST(Slider, DraggingPinsAtTheEndsAndReportsOnlyChanges) {
     int value;
     bool reported;
   } moves[] = {
-      {150, 8, true},    // 150 x 11 / 200
-      {152, 8, false},   // same value: nothing
-      {1000, 10, true},  // past the right end: pinned at the maximum
-      {2000, 10, false},
-      {-50, 0, true},    // past the left end: the minimum
-      {-500, 0, false},
+      {150, 8, true},     // 150 x 11 / 200
+      {152, 8, false},    // same value: nothing
+      {1000, 10, true},   // past the right end: pinned at the maximum
+      {2000, 10, false},  // further: still the maximum, nothing sent
+      {-50, 0, true},     // past the left end: the minimum
+      {-500, 0, false},   // further: nothing sent
   };
   for (const auto& m : moves) {
     size_t before = owner.notes.size();
@@ -174,7 +177,9 @@ TEST_F(ValuePaint, ProgressDrawsPicturesStripOrLines) {
   ASSERT_TRUE(d.Make(140, 100));
   PaintManager& m = d.GetPaintManager();
   m.SetBackColor(0x000000, 0x000000);
-  auto add = [&](CRect r) { return static_cast<MProgress*>(m.AddControl(std::make_unique<MProgress>(&d, 4, r, 1, 1))); };
+  auto add = [&](CRect r) {
+    return static_cast<MProgress*>(m.AddControl(std::make_unique<MProgress>(&d, 4, r, 1, 1)));
+  };
   MProgress* lines = add(CRect(10, 10, 110, 20));
   lines->SetProgress(50);
   MProgress* strip = add(CRect(10, 30, 110, 44));
@@ -185,8 +190,10 @@ TEST_F(ValuePaint, ProgressDrawsPicturesStripOrLines) {
   ASSERT_EQ(pictures->SetForeGroundImage(u"prog_fore.png"), 1);
   pictures->SetProgress(60);
   MProgress* narrow = add(CRect(10, 70, 110, 84));
+  ASSERT_TRUE(RegisterProgramPicture(7001, "prog_fore.png"));
+  EXPECT_EQ(narrow->SetBackGroundImage(7404), 0) << "no such resource";
   narrow->SetBackGroundImage(u"prog_back.png");
-  narrow->SetForeGroundImage(u"prog_fore.png");
+  ASSERT_EQ(narrow->SetForeGroundImage(7001), 1) << "the fore picture from the program's resources";
   narrow->SetProgress(8);  // 8 pixels: narrower than the margins
   MProgress* text = add(CRect(115, 10, 139, 90));
   text->EnableShowText(1);
@@ -251,15 +258,15 @@ TEST(Spin, KeysEditTheValueWhileFocused) {
     int expected;
     bool reported;
   } cases[] = {
-      {50, VK_BACK, 3, 5, true},        {5, VK_BACK, 3, 0, true},   // below 10 becomes 0
-      {0, VK_BACK, 3, 0, false},        {100, VK_UP, 3, 1, true},   // wraps to the minimum
-      {7, VK_ADD, 3, 8, true},          {1, VK_DOWN, 3, 100, true},  // wraps to the maximum
-      {9, VK_SUBTRACT, 3, 8, true},     {1, '2', 3, 12, true},
-      {12, VK_NUMPAD5, 3, 1, true},     // 125 is above the maximum: the minimum
-      {100, '7', 3, 7, true},           // "1007" is too long: the digit alone
-      {0, '0', 3, 100, true},           // 0 is below the minimum: the maximum
-      {5, '5', 1, 5, true},             // unchanged, still reported
-      {5, VK_LEFT, 3, 5, false},        {5, VK_RIGHT, 3, 5, false},
+      {50, VK_BACK, 3, 5, true},    {5, VK_BACK, 3, 0, true},    // below 10 becomes 0
+      {0, VK_BACK, 3, 0, false},    {100, VK_UP, 3, 1, true},    // wraps to the minimum
+      {7, VK_ADD, 3, 8, true},      {1, VK_DOWN, 3, 100, true},  // wraps to the maximum
+      {9, VK_SUBTRACT, 3, 8, true}, {1, '2', 3, 12, true},
+      {12, VK_NUMPAD5, 3, 1, true},  // 125 is above the maximum: the minimum
+      {100, '7', 3, 7, true},        // "1007" is too long: the digit alone
+      {0, '0', 3, 100, true},        // 0 is below the minimum: the maximum
+      {5, '5', 1, 5, true},          // unchanged, still reported
+      {5, VK_LEFT, 3, 5, false},    {5, VK_RIGHT, 3, 5, false},
   };
   for (const auto& c : cases) {
     Recorder owner;
