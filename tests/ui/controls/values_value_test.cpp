@@ -39,7 +39,9 @@ TEST(Slider, SetProgressClampsAndIgnores) {
     owner.Clear();
     EXPECT_EQ(slider.SetProgress(c.value), c.expected) << "SetProgress(" << c.value << ")";
     EXPECT_EQ(owner.updates > 0, c.repaint) << "SetProgress(" << c.value << ")";
-    if (c.repaint) EXPECT_EQ(owner.last_refresh, 1);
+    if (c.repaint) {
+      EXPECT_EQ(owner.last_refresh, 1);
+    }
   }
   EXPECT_TRUE(owner.notes.empty()) << "setting the value reports nothing";
   EXPECT_EQ(slider.GetThumbRect(), CRect(60, 0, 96, 36)) << "3 of 10: 60 pixels in";
@@ -71,7 +73,9 @@ TEST(Slider, DraggingPinsAtTheEndsAndReportsOnlyChanges) {
     slider.OnMouseMove(MK_LBUTTON, CPoint(m.x, 10));
     EXPECT_EQ(slider.GetProgress(), m.value) << "x " << m.x;
     ASSERT_EQ(owner.notes.size(), before + (m.reported ? 1 : 0)) << "x " << m.x;
-    if (m.reported) EXPECT_EQ(owner.notes.back(), (Note{3, kNotifyScroll, static_cast<unsigned>(m.value), 0}));
+    if (m.reported) {
+      EXPECT_EQ(owner.notes.back(), (Note{3, kNotifyScroll, static_cast<unsigned>(m.value), 0}));
+    }
   }
   slider.OnLButtonUp(0, CPoint(-500, 10));
   EXPECT_FALSE(slider.IsDragging());
