@@ -6,6 +6,7 @@
 #include "ui/controls/c_color_button.h"
 #include "ui/controls/c_color_palette.h"
 #include "ui/controls/c_color_select.h"
+#include "ui/controls/c_combo_box_list.h"
 #include "ui/controls/c_device_ctrl.h"
 #include "ui/controls/c_gif_picture.h"
 #include "ui/controls/c_help_button.h"
@@ -20,19 +21,24 @@
 #include "ui/controls/c_text_button.h"
 #include "ui/controls/c_timer_button.h"
 #include "ui/controls/circle_palette.h"
+#include "ui/controls/d_list_box.h"
 #include "ui/controls/download_button.h"
 #include "ui/controls/key_func_control.h"
 #include "ui/controls/keyboard_ctrl.h"
 #include "ui/controls/m_button.h"
+#include "ui/controls/m_combo_box.h"
 #include "ui/controls/m_edit.h"
 #include "ui/controls/m_edit_ex.h"
 #include "ui/controls/m_level_ctrl.h"
+#include "ui/controls/m_list_box.h"
 #include "ui/controls/m_palette.h"
 #include "ui/controls/m_picture.h"
 #include "ui/controls/m_progress.h"
 #include "ui/controls/m_rich_edit.h"
 #include "ui/controls/m_slider.h"
 #include "ui/controls/m_spin_button.h"
+#include "ui/controls/m_tab_ctrl.h"
+#include "ui/controls/m_tab_layout.h"
 #include "ui/controls/m_text.h"
 #include "ui/controls/menu_item.h"
 #include "ui/controls/upgrade_button.h"
@@ -102,10 +108,10 @@ const ControlClass kClasses[] = {
     {u"MEdit", kBoth, TitleVisibleEnabled<MEdit>},
     {u"MRichEdit", kBoth, TitleVisibleEnabled<MRichEdit>},
     {u"MEditEx", kBoth, TitleVisibleEnabled<MEditEx>},
-    {u"MComboBox", kBoth, nullptr},
-    {u"MTabCtrl", kBoth, nullptr},
-    {u"MTabLayout", kBoth, nullptr},
-    {u"MListBox", kBoth, nullptr},
+    {u"MComboBox", kBoth, VisibleEnabled<MComboBox>},
+    {u"MTabCtrl", kBoth, VisibleEnabled<MTabCtrl>},
+    {u"MTabLayout", kBoth, Visible<MTabLayout>},
+    {u"MListBox", kBoth, Visible<MListBox>},
     {u"MPalette", kBoth, Visible<MPalette>},
     {u"CColorPalette", kBoth, Visible<CColorPalette>},
     {u"CColorSelect", kBoth, Visible<CColorSelect>},
@@ -113,10 +119,10 @@ const ControlClass kClasses[] = {
     {u"MenuItem", kBoth, TitleVisibleEnabled<MenuItem>},
     {u"KeyboardCtrl", kBoth, Visible<KeyboardCtrl>},
     {u"CDeviceCtrl", kBoth, VisibleEnabled<CDeviceCtrl>},
-    {u"CComboBoxList", kWin, nullptr},
+    {u"CComboBoxList", kWin, VisibleEnabled<CComboBoxList>},
     {u"BatteryCtrl", kWin, VisibleEnabled<BatteryCtrl>},
     {u"KeyFuncControl", kPanel, Visible<KeyFuncControl>},
-    {u"DListBox", kPanel, nullptr},
+    {u"DListBox", kPanel, Visible<DListBox>},
     {u"CRecordList", kPanel, Visible<CRecordList>},
     {u"UpgradeButton", kPanel, TitleVisibleEnabled<UpgradeButton>},
     {u"DownloadButton", kPanel, TitleVisibleEnabled<DownloadButton>},
