@@ -44,17 +44,39 @@ class EditDialog : public MDialog {
   std::vector<unsigned> codes;
 };
 
-TEST(ButtonsGui, TypingIntoAnEditFieldChangesItsTextAndSendsTwentySix) {
-  Testing::XvfbServer x;
-  ASSERT_TRUE(x.Start()) << x.Error();
-  ASSERT_TRUE(InitWindowSystem("gtk"));
-  Manager::SetProgramFolder(Utf8ToUtf16(std::string(ORVANE_PROGRAM_DIR) + "/"));
+Testing::XvfbServer* g_server = nullptr;
+
+// One X server and one start of the window system for the whole run: GTK
+// stays with the display it opened first.
+class GtkEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    g_server = new Testing::XvfbServer;
+    ASSERT_TRUE(g_server->Start()) << g_server->Error();
+    ASSERT_TRUE(InitWindowSystem("gtk"));
+    Manager::SetProgramFolder(Utf8ToUtf16(std::string(ORVANE_PROGRAM_DIR) + "/"));
+  }
+  void TearDown() override {
+    Manager::SetProgramFolder(u"");
+    ShutdownWindowSystem();
+    delete g_server;
+    g_server = nullptr;
+  }
+};
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
+
+// Over a layered window the native field sits in a pop-up of its own.
+class ButtonsGui : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ButtonsGui, TypingIntoAnEditFieldChangesItsTextAndSendsTwentySix) {
+  Testing::XvfbServer& x = *g_server;
   {
     EditDialog d;
     ASSERT_NE(d.Create(nullptr, u"Edit field", WS_POPUP, 0, CRect(100, 100, 420, 220)), nullptr);
     auto* edit = dynamic_cast<MEdit*>(d.CreateControl(u"MEdit", 1, CRect(20, 20, 220, 52), u"", 1, 1));
     ASSERT_NE(edit, nullptr);
     ASSERT_EQ(edit->SetImage(u"img_edit.png", 4), 1);
+    d.SetLayeredWindow(GetParam());
     d.ShowWindow(SW_SHOW);
     SetForegroundWindow(d.GetSafeHwnd());
     ASSERT_TRUE(Pump([&] { return d.GetPaintManager().GetPaintCount() > 0 && GetFocus() == d.GetSafeHwnd(); }));
@@ -63,6 +85,7 @@ TEST(ButtonsGui, TypingIntoAnEditFieldChangesItsTextAndSendsTwentySix) {
     ASSERT_TRUE(Pump([&] { return edit->IsEditFocused() && edit->GetEditWindow() != nullptr; }))
         << "the click opens the editor";
     HWND window = edit->GetEditWindow()->GetSafeHwnd();
+    EXPECT_EQ(edit->GetEditWindow()->IsPopup(), GetParam());
     ASSERT_TRUE(Pump([&] { return GetFocus() == window; }));
     // The native field lies over the text rectangle in the edit background.
     EXPECT_TRUE(Pump([&] { return x.RootPixel(100 + 20 + 185, 136) == 0x061835; }))
@@ -79,10 +102,10 @@ TEST(ButtonsGui, TypingIntoAnEditFieldChangesItsTextAndSendsTwentySix) {
     EXPECT_EQ(edit->GetTitle(), u"abc");
     d.DestroyWindow();
   }
-  Manager::SetProgramFolder(u"");
-  ShutdownWindowSystem();
-  x.Stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ButtonsGui, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Layered" : "Plain"; });
 
 }  // namespace
 }  // namespace Velum
