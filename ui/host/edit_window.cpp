@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "ui/host/edit_text_model.h"
+#include "ui/host/edit_window_internal.h"
 #include "ui/host/host_internal.h"
 #include "ui/host/shell_services.h"
 #include "ui/host/window_system.h"
@@ -555,6 +556,19 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+namespace Host {
+
+bool EditWindowState(HWND hwnd, std::u16string* text, int* anchor, int* caret) {
+  EditState* e = StateOf(hwnd);
+  if (e == nullptr) return false;
+  if (text != nullptr) *text = e->model.Text();
+  if (anchor != nullptr) *anchor = e->model.Anchor();
+  if (caret != nullptr) *caret = e->model.Caret();
+  return true;
+}
+
+}  // namespace Host
 
 bool RegisterEditClass() {
   WNDCLASSEX existing;

@@ -222,6 +222,19 @@ TEST(EditWindowClass, TypingKeysAndTheClipboardNotifyTheParent) {
   Headless::KeyUp(VK_LSHIFT);
   Pump();
   EXPECT_EQ(Selection(edit), std::make_pair(0, 5));
+  std::u16string text;
+  int anchor = -1, caret = -1;
+  ASSERT_TRUE(Headless::GetEditState(edit, &text, &anchor, &caret));
+  EXPECT_EQ(anchor, 5) << "the selection was pulled from the end";
+  EXPECT_EQ(caret, 0);
+  EXPECT_FALSE(Headless::GetEditState(parent.hwnd, &text, &anchor, &caret)) << "not an edit window";
+  // A selection made with the mouse on a native field comes back as a message.
+  ASSERT_TRUE(Headless::SelectWithMouse(edit, 1, 3));
+  Pump();
+  ASSERT_TRUE(Headless::GetEditState(edit, &text, &anchor, &caret));
+  EXPECT_EQ(std::make_pair(anchor, caret), std::make_pair(1, 3));
+  EXPECT_EQ(parent.Count(EN_CHANGE), 5) << "a selection is no change";
+  SendMessage(edit, EM_SETSEL, 0, -1);
   SendMessage(edit, WM_COPY, 0, 0);
   EXPECT_EQ(GetClipboardText(), u"helo!");
   Headless::KeyPress(VK_DELETE);

@@ -111,4 +111,17 @@ std::u16string LastMessageBoxText();
 // Replaces the virtual screen (one monitor); work may be smaller than area.
 bool SetScreen(const RECT& area, const RECT& work);
 
+// ---------------------------------------------------------------------------
+// Edit windows (the "Edit" class of ui/host/edit_window.h; type into one
+// with the key and character input above once it has the focus)
+// ---------------------------------------------------------------------------
+
+// The text, the selection anchor and the caret (UTF-16 indexes) of an edit
+// window; false for a window of another class.
+bool GetEditState(HWND edit, std::u16string* text, int* anchor, int* caret);
+// What a native field reports when the user selects with the mouse: the
+// selection from anchor to caret, as a message the edit window handles when
+// the queue is pumped.
+bool SelectWithMouse(HWND edit, int anchor, int caret);
+
 }  // namespace Velum::Headless
