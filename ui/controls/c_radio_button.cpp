@@ -24,7 +24,8 @@ int CRadioButton::ResetGroupCheck() { return ResetGroup(this, u"RadioButton", gr
 
 void CRadioButton::ClearGroupCheck() {
   check_ = 0;
-  state_ = 0;
+  // A disabled member keeps showing the disabled frame.
+  state_ = enabled_ ? 0 : 3;
   UpdateControl(0);
 }
 

@@ -294,6 +294,11 @@ TEST_F(Buttons, ClickingACheckedRadioKeepsItAndUnchecksOnlyItsClassAndGroup) {
   EXPECT_EQ(a1->GetCheck(), 0) << "SetControlCheck works while disabled";
   EXPECT_EQ(a1->GetState(), 3);
   EXPECT_EQ(a1->SetCheck(1), 0) << "SetCheck does not";
+  a1->SetControlCheck(1);
+  a2->SetCheck(0);
+  a2->SetCheck(1);
+  EXPECT_EQ(a1->GetCheck(), 0) << "a radio group's reset includes disabled members";
+  EXPECT_EQ(a1->GetState(), 3) << "which keep their disabled frame";
   d.DestroyWindow();
 }
 
