@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/controls/c_edit_window.h"
 #include "ui/controls/m_edit.h"
 #include "ui/host/window_system.h"
 #include "../host/xvfb_server.h"
@@ -102,6 +103,37 @@ TEST_P(ButtonsGui, TypingIntoAnEditFieldChangesItsTextAndSendsTwentySix) {
     EXPECT_EQ(edit->GetTitle(), u"abc");
     d.DestroyWindow();
   }
+}
+
+class LineOwner : public EditWindowOwner {
+ public:
+  void OnEditChanged(CEditWindow*) override { ++changes; }
+  int changes = 0;
+};
+
+// The multi-line form (a GtkTextView) takes typed lines the same way.
+TEST(ButtonsGuiLines, AMultiLineEditWindowTakesTypedLines) {
+  Testing::XvfbServer& x = *g_server;
+  EditDialog d;
+  ASSERT_NE(d.Create(nullptr, u"Lines", WS_POPUP, 0, CRect(100, 100, 420, 260)), nullptr);
+  d.ShowWindow(SW_SHOW);
+  SetForegroundWindow(d.GetSafeHwnd());
+  ASSERT_TRUE(Pump([&] { return d.GetPaintManager().GetPaintCount() > 0 && GetFocus() == d.GetSafeHwnd(); }));
+  LineOwner owner;
+  CEditWindow edit(&owner);
+  CEditWindow::Style style;
+  style.multi_line = true;
+  ASSERT_TRUE(edit.CreateEditor(d.GetSafeHwnd(), CRect(20, 20, 300, 140), style, false));
+  edit.ShowEditor();
+  edit.Focus();
+  ASSERT_TRUE(Pump([&] { return edit.HasFocus(); }));
+  ASSERT_TRUE(x.Xdotool({"type", "--delay", "40", "ab"}));
+  ASSERT_TRUE(x.Xdotool({"key", "Return"}));
+  ASSERT_TRUE(x.Xdotool({"type", "--delay", "40", "c"}));
+  ASSERT_TRUE(Pump([&] { return edit.GetText() == u"ab\nc"; })) << Utf16ToUtf8(edit.GetText());
+  EXPECT_EQ(owner.changes, 4);
+  EXPECT_EQ(edit.GetLineCount(), 2);
+  d.DestroyWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ButtonsGui, ::testing::Values(false, true),
