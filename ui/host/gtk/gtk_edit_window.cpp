@@ -191,7 +191,6 @@ NativeEdit GtkBackend::CreateNativeEdit(const NativeEditSpec& spec) {
     g_signal_connect(e->view, "notify::selection-bound", G_CALLBACK(OnEntrySelection), e.get());
   }
   gtk_widget_set_name(e->view, name.c_str());
-  gtk_drag_dest_unset(e->view);
   g_signal_connect(e->view, "button-press-event", G_CALLBACK(OnFieldButton), e.get());
   g_signal_connect(e->outer, "destroy", G_CALLBACK(OnFieldDestroyed), e.get());
   e->css = gtk_css_provider_new();
