@@ -58,8 +58,8 @@ int CListBoxBase::InsertString(int index, const std::u16string& text, int image,
     } else {
       rows_.insert(rows_.begin() + index, std::move(row));
       // The rows at and after the insertion move down one: so do the marks.
-      for (int* mark : {&hover_, &selected_, &editing_}) {
-        if (*mark >= index) ++*mark;
+      for (std::atomic<int>* mark : {&hover_, &selected_, &editing_}) {
+        if (mark->load() >= index) ++*mark;
       }
     }
     last = static_cast<int>(rows_.size()) - 1;
@@ -184,6 +184,14 @@ void CListBoxBase::SwapItem(int a, int b) {
 bool CListBoxBase::RowsFit() const { return GetItemCount() * row_height_ <= rect_.Height(); }
 
 void CListBoxBase::UpdateScrollBar(bool to_end) {
+  if (!IsUiThread()) {
+    // The bar belongs to the window's thread: the next paint brings it up to date.
+    bar_stale_.store(true);
+    if (to_end) bar_to_end_.store(true);
+    return;
+  }
+  bar_stale_.store(false);
+  to_end = bar_to_end_.exchange(false) || to_end;
   CScrollVertical* bar = GetVScrollBar();
   if (bar == nullptr) return;
   int virtual_height = GetItemCount() * row_height_;
@@ -259,7 +267,7 @@ int CListBoxBase::OnControlLButtonDown(unsigned, CPoint point) {
   if (!enabled_ || GetItemCount() == 0 || !rect_.PtInRect(point)) return 0;
   hover_ = RowAt(point);
   if (hover_ >= 0) {
-    selected_ = hover_;
+    selected_ = hover_.load();
     SendMessageW(kNotifyPress, static_cast<unsigned>(selected_), 0);
     HideEdit(0);
   }
@@ -271,7 +279,7 @@ int CListBoxBase::OnControlLButtonUp(unsigned, CPoint point) {
   if (!enabled_ || GetItemCount() == 0 || !rect_.PtInRect(point)) return 0;
   if (hover_ >= 0 && hover_ == RowAt(point)) {
     if (selected_ != hover_) {
-      selected_ = hover_;
+      selected_ = hover_.load();
       UpdateControl(1);
     }
     SendMessageW(kNotifyClick, static_cast<unsigned>(selected_), 0);
@@ -282,7 +290,7 @@ int CListBoxBase::OnControlLButtonUp(unsigned, CPoint point) {
 int CListBoxBase::OnControlRButtonUp(unsigned, CPoint point) {
   if (!enabled_ || GetItemCount() == 0) return 0;
   bool changed = selected_ != hover_;
-  selected_ = hover_;
+  selected_ = hover_.load();
   bool inside = rect_.PtInRect(point);
   if (inside) SendMessageW(kNotifyRightClick, static_cast<unsigned>(selected_), 0);
   if (changed) UpdateControl(1);
@@ -309,7 +317,7 @@ int CListBoxBase::OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_
 
 std::unique_ptr<Bitmap> CListBoxBase::GetControlDropBitmap() {
   if (hover_ < 0) return nullptr;
-  selected_ = hover_;
+  selected_ = hover_.load();
   std::u16string text = GetItemText(hover_);
   Font larger(Manager::GetFontName(), font_size_ + 2, font_style_);
   SizeF size = MRender::GetTextBounds(larger, StringFormat::SingleLine(), text);
@@ -497,6 +505,7 @@ void CListBoxBase::DrawControl(cairo_t* dc, const CRect&) {
   int width = rect_.Width();
   int height = rect_.Height();
   if (width <= 0 || height <= 0) return;
+  if (bar_stale_.load()) UpdateScrollBar(false);
   if (!GetUpdate()) {
     cairo_t* cache = UpdateMemDC(width, height);
     MemBitmap().Clear(0);

@@ -24,6 +24,7 @@
 // Thread: the window's thread; row operations from any thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -156,9 +157,10 @@ class CListBoxBase : public MPanel, public EditWindowOwner {
 
   mutable std::recursive_mutex mutex_;       // guards rows_
   std::vector<std::unique_ptr<ListRow>> rows_;
-  int hover_ = -1;
-  int selected_ = -1;
-  int editing_ = -1;
+  // Row marks; an insertion from another thread moves them.
+  std::atomic<int> hover_{-1};
+  std::atomic<int> selected_{-1};
+  std::atomic<int> editing_{-1};
   int row_height_;                           // pixels
   MImageList* image_list_ = nullptr;         // not owned
   uint32_t hover_fill_;                      // ARGB
@@ -172,6 +174,8 @@ class CListBoxBase : public MPanel, public EditWindowOwner {
   COLORREF editor_back_;
   std::shared_ptr<Image> icon_;              // row icon, owned; may be null
   int icon_frames_ = 1;
+  std::atomic<bool> bar_stale_{false};       // rows changed off the window's thread
+  std::atomic<bool> bar_to_end_{false};      // ... by an insertion
 };
 
 }  // namespace Velum
