@@ -45,7 +45,9 @@ void DPIControl::InitControl(PaintManager* manager) {
   auto colour = std::make_unique<CColorButton>(this, kColorId, ColorRect(), 1, 1);
   CColorButton* swatch = colour.get();
   AddControl(std::move(colour));
-  swatch->SetImage(u"btn_checkbox.png", 4);
+  // The cache keeps the first frame count asked of a file, and the box above
+  // has asked 8: asking 4 here would only pretend to another split.
+  swatch->SetImage(u"btn_checkbox.png", 8);
   swatch->SetColor(colour_);
   swatch->SetCheck(1);
 }
