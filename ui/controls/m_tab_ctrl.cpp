@@ -63,7 +63,7 @@ unsigned MTabCtrl::GetItemID(int index) const { return ValidIndex(index) ? tabs_
 void MTabCtrl::SetItemText(int index, const std::u16string& text) {
   if (!ValidIndex(index) || tabs_[index]->text == text) return;
   tabs_[index]->text = text;
-  if (hover_ == index && tooltip_tab_ == index && !tabs_[index]->tooltip) SetTooltip(text, tabs_[index]->rect);
+  if (tooltip_tab_ == index && !tabs_[index]->tooltip) SetTooltip(text, tabs_[index]->rect);
   UpdateControl(1);
 }
 
@@ -84,6 +84,7 @@ int MTabCtrl::DeleteItem(int index) {
   if (prev_select_ == index) prev_select_ = -1;
   if (pressed_button_ == index) pressed_button_ = -1;
   hover_ = -1;
+  tooltip_tab_ = -1;
   bool still_used = std::any_of(tabs_.begin(), tabs_.end(), [&](const auto& t) { return t->page == page; });
   if (page != nullptr && !still_used) page->SetVisible(0);
   RefreshItems();
@@ -323,17 +324,20 @@ int MTabCtrl::ButtonAt(CPoint point) const {
 
 void MTabCtrl::UpdateHover(CPoint point) {
   int tab = TabAt(point);
-  if (tab == hover_) return;
-  hover_ = tab;
+  if (tab != hover_) {
+    hover_ = tab;
+    UpdateControl(0);
+  }
+  // A selection clears the hover tab but not the tooltip, so the tooltip
+  // keeps its own record of the tab it speaks for.
+  if (tab == tooltip_tab_) return;
+  tooltip_tab_ = tab;
   if (tab >= 0) {
     const TabItemInfo& info = *tabs_[tab];
     SetTooltip(info.tooltip ? info.tooltip_text : info.text, info.rect);
-    tooltip_tab_ = tab;
-  } else {
-    tooltip_tab_ = -1;
-    if (manager_ != nullptr) manager_->ClearTooltip();
+  } else if (manager_ != nullptr) {
+    manager_->ClearTooltip();
   }
-  UpdateControl(0);
 }
 
 void MTabCtrl::UpdateBalloon(CPoint point) {
