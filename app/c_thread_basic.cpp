@@ -57,6 +57,16 @@ bool CThreadBasic::Stop() {
   return true;
 }
 
+void CThreadBasic::Join() {
+  std::thread done;
+  {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return;
+    done = std::move(thread_);
+  }
+  done.join();
+}
+
 bool CThreadBasic::IsRunning() const {
   std::lock_guard lock(mutex_);
   return running_;
@@ -88,6 +98,11 @@ uint64_t CThreadBasic::StartTick() const {
   return start_tick_;
 }
 
+bool CThreadBasic::IsResting() const {
+  std::lock_guard lock(mutex_);
+  return resting_;
+}
+
 uint64_t CThreadBasic::StepCount() const {
   std::lock_guard lock(mutex_);
   return steps_;
@@ -103,7 +118,11 @@ void CThreadBasic::Run() {
     if (!looping_) break;
     wake_.wait_for(lock, std::chrono::milliseconds(interval_), [&] { return !running_; });
     // Nothing to do: rest until someone says there may be.
-    if (has_work_) wake_.wait(lock, [&] { return !running_ || has_work_(); });
+    if (running_ && has_work_ && !has_work_()) {
+      resting_ = true;
+      wake_.wait(lock, [&] { return !running_ || has_work_(); });
+      resting_ = false;
+    }
   }
   running_ = false;
   ended_ = true;

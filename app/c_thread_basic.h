@@ -42,6 +42,9 @@ class CThreadBasic {
   // destructor.
   bool Stop();
   bool IsRunning() const;
+  // Waits without a limit for a stopped thread to end (before destroying what
+  // its step uses, when Stop's wait ran out).
+  void Join();
 
   // Lets the waiting thread look again whether there is work.
   void Wake();
@@ -55,6 +58,8 @@ class CThreadBasic {
   uint64_t StartTick() const;  // ms of the monotonic clock at Start
   // Steps run since Start (for checking that an idle worker rests).
   uint64_t StepCount() const;
+  // The thread waits for work (a work check said there is none).
+  bool IsResting() const;
 
  protected:
   // The worker step.
@@ -72,6 +77,7 @@ class CThreadBasic {
   unsigned interval_ = kDefaultInterval;
   uint64_t start_tick_ = 0;
   uint64_t steps_ = 0;
+  bool resting_ = false;
   std::function<bool()> has_work_;
   std::thread thread_;
 };

@@ -1,14 +1,15 @@
 #include "app/program.h"
 
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 
 #include "app/command_line.h"
 #include "app/folders.h"
+#include "app/main_window_parts.h"
+#include "app/main_window_run.h"
 #include "app/startup.h"
 #include "files/xml_document.h"
 #include "platform/user_locale.h"
+#include "ui/host/window_system.h"
 #include "ui/manager.h"
 #include "ui/text.h"
 
@@ -21,25 +22,6 @@ std::u16string ConfiguredVersion() {
   if (!doc.LoadFile(GetProgramFolderBare() + u"/config.xml")) return {};
   if (!doc.FindElement(u"config") || !doc.IntoElement() || !doc.FindElement(u"software")) return {};
   return doc.GetAttribute(u"version");
-}
-
-// Until the main window exists the program waits for the outside exit message.
-int RunUntilExitMessage(Startup& startup) {
-  std::mutex mutex;
-  std::condition_variable exited;
-  bool exit_requested = false;
-  startup.router().SetSink([&](const OutsideMessage& m) {
-    if (m.kind == OutsideMessage::Kind::kWindowMessage && m.message == kOutsideExitMessage) {
-      std::lock_guard lock(mutex);
-      exit_requested = true;
-      exited.notify_all();
-    }
-  });
-  std::unique_lock lock(mutex);
-  exited.wait(lock, [&] { return exit_requested; });
-  lock.unlock();
-  startup.router().SetSink(nullptr);
-  return 0;
 }
 
 }  // namespace
@@ -62,7 +44,18 @@ int RunProgram(const std::vector<std::string>& args) {
 
   Startup startup;
   if (startup.Run(UserDefaultUILanguage()) == Startup::Outcome::kAlreadyRunning) return 0;
-  return RunUntilExitMessage(startup);
+  // With the gtk backend and no display this says why on standard error.
+  if (!Velum::InitWindowSystem()) return 3;
+  int code;
+  {
+    MainWindowParts::Options options;
+    options.simulate = line.simulate;
+    options.program_folder = GetProgramFolder();
+    MainWindowParts parts(options);
+    code = RunMainWindow(parts, startup.router());
+  }
+  Velum::ShutdownWindowSystem();
+  return code;
 }
 
 }  // namespace Orvane

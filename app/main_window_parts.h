@@ -1,0 +1,89 @@
+// MainWindowParts: what the main window works with besides windows.
+//
+// The HID backend with the keyboard link and protocol, the driver link with
+// the virtual device client, the filter monitor and the installer, the shell,
+// the device notifications and the layout's database. Real parts (hidapi,
+// the in-process Linux driver, the udev monitor) unless simulated: then the
+// simulator's bus with the T880 on its cable plugged in, and the simulated
+// drivers. Built on the window thread before the main window; outlives it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Orvane {
+
+class DeviceNotifications;
+class DriverInstaller;
+class DriverLink;
+class FilterMonitor;
+class HidBackend;
+class KeyboardLink;
+class KeyboardProtocol;
+class LayoutDatabase;
+class Shell;
+class SimDriverLink;
+class SimHidBus;
+class SimKeyboard;
+class Sleeper;
+class VHidev;
+
+class MainWindowParts {
+ public:
+  struct Options {
+    bool simulate = false;
+    std::u16string program_folder;  // with its trailing '/'; the driver tool is found there
+    Shell* shell = nullptr;         // opens addresses and runs the driver tool; null: the system's
+  };
+
+  explicit MainWindowParts(const Options& options);
+  ~MainWindowParts();
+  MainWindowParts(const MainWindowParts&) = delete;
+  MainWindowParts& operator=(const MainWindowParts&) = delete;
+
+  HidBackend& Hid() { return *hid_; }
+  Sleeper& GetSleeper() { return *sleeper_; }
+  KeyboardLink& Link() { return *link_; }
+  KeyboardProtocol& Protocol() { return *protocol_; }
+  DriverLink& Driver() { return *driver_; }
+  VHidev& Device() { return *device_; }
+  FilterMonitor& Filter() { return *filter_; }
+  Shell& GetShell() { return *shell_; }
+  DriverInstaller& Installer() { return *installer_; }
+  DeviceNotifications& Notifications() { return *notifications_; }
+  LayoutDatabase& Database() { return *database_; }
+
+  // ---- the simulator (null unless simulated) ----
+  bool Simulated() const { return sim_bus_ != nullptr; }
+  SimHidBus* SimBus() { return sim_bus_; }
+  const std::shared_ptr<SimKeyboard>& SimulatedKeyboard() const { return sim_keyboard_; }
+  SimDriverLink* SimDriver() { return sim_driver_; }
+
+  // Ends the process at once with the code (the exit paths of the main
+  // window): standard output and error are flushed, nothing else runs.
+  // Tests replace it.
+  void EndProcess(int code);
+  void SetEndProcess(std::function<void(int)> end) { end_process_ = std::move(end); }
+
+ private:
+  SimHidBus* sim_bus_ = nullptr;        // owned by hid_ when simulated
+  SimDriverLink* sim_driver_ = nullptr; // owned by driver_ when simulated
+  std::shared_ptr<SimKeyboard> sim_keyboard_;
+
+  std::unique_ptr<Sleeper> sleeper_;
+  std::unique_ptr<HidBackend> hid_;
+  std::unique_ptr<KeyboardLink> link_;
+  std::unique_ptr<KeyboardProtocol> protocol_;
+  std::unique_ptr<DriverLink> driver_;
+  std::unique_ptr<VHidev> device_;
+  std::unique_ptr<FilterMonitor> filter_;
+  std::unique_ptr<Shell> own_shell_;
+  Shell* shell_ = nullptr;
+  std::unique_ptr<DriverInstaller> installer_;
+  std::unique_ptr<DeviceNotifications> notifications_;
+  std::unique_ptr<LayoutDatabase> database_;
+  std::function<void(int)> end_process_;
+};
+
+}  // namespace Orvane

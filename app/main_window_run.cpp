@@ -1,0 +1,25 @@
+#include "app/main_window_run.h"
+
+#include <cstdio>
+
+#include "app/keyboard_dlg.h"
+#include "app/main_window_parts.h"
+#include "ui/host/window_system.h"
+#include "ui/manager.h"
+
+namespace Orvane {
+
+int RunMainWindow(MainWindowParts& parts, OutsideMessageRouter& router) {
+  KeyboardDlg window(parts, &router);
+  const Velum::DWORD style = Velum::WS_POPUP | Velum::WS_VISIBLE | Velum::WS_CLIPSIBLINGS | Velum::WS_CLIPCHILDREN;
+  if (window.Create(nullptr, Velum::Manager::GetDeviceName().c_str(), style, 0, Velum::CRect(0, 0, 1280, 720)) ==
+      nullptr) {
+    fprintf(stderr, "Orvane: the main window could not be created\n");
+    return 3;
+  }
+  window.CenterWindow();
+  window.ShowModal(Velum::SW_SHOW);
+  return 1;
+}
+
+}  // namespace Orvane

@@ -1,0 +1,5 @@
+# The main window in the test's process on the headless window system, with the
+# simulated keyboard and drivers.
+orvane_test(test_e2e_main_window LABEL e2e TIMEOUT 180
+  SOURCES main_window_test.cpp main_window_fixture.cpp
+  LIBS orvane_app orvane_core orvane_sim)

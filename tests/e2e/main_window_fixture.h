@@ -1,0 +1,99 @@
+// The main window in the test's own process on the headless window system,
+// built from the program's parts with the simulator: the T880 on its cable
+// plugged in, the simulated drivers, scratch user folders and the shipped
+// program folder (or a copy of it a test changes).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/keyboard_dlg.h"
+#include "app/main_window_parts.h"
+#include "app/outside_message.h"
+#include "platform/shell.h"
+#include "support/scratch_folder.h"
+
+namespace OrvaneTest {
+
+inline constexpr int kBoundMs = 5000;
+
+// A shell that only records what it was asked.
+class RecordingShell final : public Orvane::Shell {
+ public:
+  bool Open(const std::u16string& target) override;
+  bool Run(const std::u16string& program, const std::vector<std::u16string>& args, bool wait,
+           int* exit_code) override;
+  std::vector<std::u16string> Opened() const;
+  std::vector<std::u16string> Ran() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::u16string> opened_;
+  std::vector<std::u16string> ran_;
+};
+
+// Calls `step` every 20 ms on the window thread, from inside whatever modal
+// loop runs, until it answers true (or the bound passes).
+class ModalScript {
+ public:
+  explicit ModalScript(std::function<bool()> step, int limit_ms = kBoundMs);
+  ~ModalScript();
+  bool Finished() const { return finished_; }
+  bool TimedOut() const { return timed_out_; }
+
+ private:
+  static void Tick(Velum::HWND, Velum::UINT, Velum::UINT_PTR id, Velum::DWORD);
+  std::function<bool()> step_;
+  Velum::UINT_PTR timer_ = 0;
+  Velum::DWORD deadline_ = 0;
+  bool finished_ = false;
+  bool timed_out_ = false;
+};
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Copies the program folder so that the test may change its files; call
+  // before Build.
+  std::filesystem::path CopyProgramFolder();
+  // Builds the parts (the simulator unless told otherwise) and the window object.
+  void Build(bool simulate = true);
+  // Build, then creates, centres and shows the window as the program does,
+  // and waits for the first connection update.
+  void Open();
+  // Pumps messages until `done` or the bound.
+  bool PumpUntil(const std::function<bool()>& done, int bound_ms = kBoundMs);
+  // Waits until the worker has nothing left to do and the window has seen it.
+  bool Settle();
+
+  std::vector<int> Queued();
+  void ClearQueued();
+  std::vector<int> EndCodes();
+  Velum::MControl* Control(unsigned id) { return window->GetControl(id); }
+  bool Visible(unsigned id);
+  std::u16string TitleOf(unsigned id);
+  void Click(unsigned id);
+
+  ScratchUserFolders user;
+  ScratchFolder scratch;
+  std::filesystem::path program_folder;
+  RecordingShell shell;
+  Orvane::OutsideMessageRouter router;
+  std::unique_ptr<Orvane::MainWindowParts> parts;
+  std::unique_ptr<Orvane::KeyboardDlg> window;
+
+ private:
+  std::mutex mutex_;
+  std::vector<int> queued_;
+  std::vector<int> end_codes_;
+};
+
+}  // namespace OrvaneTest
