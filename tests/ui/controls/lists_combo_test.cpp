@@ -258,6 +258,17 @@ TEST(ComboDropDown, LosingTheActivationClosesIt) {
   EXPECT_EQ(f.combo->GetCurSel(), -1);
 }
 
+TEST(ComboDropDown, HidingItClosesIt) {
+  ComboFixture f(3);
+  f.Open();
+  HWND wnd = DropDownWindow();
+  ASSERT_NE(wnd, nullptr);
+  ShowWindow(wnd, SW_HIDE);
+  Headless::PumpMessages();
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_FALSE(f.combo->IsDropDownOpen()) << "the box does not stay in its open look";
+}
+
 TEST(ComboDropDown, OpeningAgainReplacesTheOpenOne) {
   ComboFixture f(3);
   ASSERT_TRUE(f.combo->OpenDropDown());

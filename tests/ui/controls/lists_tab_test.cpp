@@ -10,6 +10,7 @@
 
 #include "lists_support.h"
 #include "ui/control_factory.h"
+#include "ui/controls/m_air_bladder.h"
 #include "ui/controls/m_tab_ctrl.h"
 #include "ui/controls/m_tab_layout.h"
 #include "ui/host/headless/headless_input.h"
@@ -268,6 +269,21 @@ TEST(TabSelection, TheChangeAnimationTravelsTheStripInTenTicks) {
   f.tabs->SetSelectItem(1);
   ASSERT_TRUE(Headless::PumpUntil([&] { return !f.tabs->IsAnimating(); }, 3000));
   EXPECT_EQ(f.tabs->GetAnimateOffset(), -400) << "backward to a lower index";
+}
+
+TEST(TabSelection, TheBalloonAreaShowsItsTextWhileThePointerIsInside) {
+  TabFixture f;
+  f.tabs->SetTabCtrlHeight(60);
+  f.AddTabs(2, 80);
+  f.tabs->SetAirBladderInfo(CRect(10, 10, 90, 70), u"Plug in a keyboard first");
+  ASSERT_TRUE(f.dialog.ShowAndPaint());
+  PaintManager& m = f.dialog.GetPaintManager();
+  f.dialog.MoveTo(40, 40);
+  ASSERT_NE(m.GetAirBladder(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(m.GetAirBladder()->GetSafeHwnd()));
+  EXPECT_EQ(m.GetAirBladderOwner(), static_cast<int>(kTabs));
+  f.dialog.MoveTo(120, 40);
+  EXPECT_FALSE(IsWindowVisible(m.GetAirBladder()->GetSafeHwnd()));
 }
 
 // ---------------------------------------------------------------------------
