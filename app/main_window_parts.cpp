@@ -63,6 +63,7 @@ void MainWindowParts::EndProcess(int code) {
     end_process_(code);
     return;
   }
+  if (before_end_) before_end_();
   fflush(stdout);
   fflush(stderr);
   _exit(code);

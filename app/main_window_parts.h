@@ -65,6 +65,8 @@ class MainWindowParts {
   // Tests replace it.
   void EndProcess(int code);
   void SetEndProcess(std::function<void(int)> end) { end_process_ = std::move(end); }
+  // Runs first when the process ends (the program stops its outside channel there).
+  void SetBeforeEnd(std::function<void()> before) { before_end_ = std::move(before); }
 
  private:
   SimHidBus* sim_bus_ = nullptr;        // owned by hid_ when simulated
@@ -84,6 +86,7 @@ class MainWindowParts {
   std::unique_ptr<DeviceNotifications> notifications_;
   std::unique_ptr<LayoutDatabase> database_;
   std::function<void(int)> end_process_;
+  std::function<void()> before_end_;
 };
 
 }  // namespace Orvane

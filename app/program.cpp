@@ -52,6 +52,7 @@ int RunProgram(const std::vector<std::string>& args) {
     options.simulate = line.simulate;
     options.program_folder = GetProgramFolder();
     MainWindowParts parts(options);
+    parts.SetBeforeEnd([&startup] { startup.StopListening(); });
     code = RunMainWindow(parts, startup.router());
   }
   Velum::ShutdownWindowSystem();

@@ -12,6 +12,8 @@ namespace Orvane {
 Startup::Startup() = default;
 Startup::~Startup() = default;
 
+void Startup::StopListening() { channel_.reset(); }
+
 Startup::Outcome Startup::Run(int user_ui_language) {
   ReadApplicationName(GetProgramFolderBare() + u"/config.xml");
   const std::u16string& name = Velum::Manager::GetDeviceName();

@@ -30,6 +30,10 @@ class Startup {
 
   // Outside messages received by this instance; the main window sets the sink.
   OutsideMessageRouter& router() { return router_; }
+  // Ends listening for other programs, after the answer to a message being
+  // handled has gone out (so that a sender of the exit message hears "ok"
+  // before this process ends).
+  void StopListening();
 
  private:
   OutsideMessageRouter router_;
