@@ -50,6 +50,8 @@ inline constexpr unsigned kInformationText = 57;
 inline constexpr unsigned kVersionText = 58;
 }  // namespace FrameId
 
+inline constexpr char16_t kBackgroundImage[] = u"main_bkg.png";
+
 struct KeyboardDef {
   // ---- frame ----
   Velum::MPicture* background = nullptr;       // 30

@@ -2,6 +2,7 @@
 #include "app/keyboard_dlg.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "keys/payload_actions.h"
 #include "platform/driver_link.h"
 #include "ui/controls/c_text_button.h"
+#include "ui/controls/m_picture.h"
 #include "ui/host/shell_services.h"
 #include "ui/image.h"
 #include "ui/host/window_system.h"
@@ -327,8 +329,14 @@ void KeyboardDlg::NoteFirstFrame() {
 // tick pauses, so that an idle program does not wake.
 void KeyboardDlg::UpdateVisibility() {
   bool visible = hwnd_ != nullptr && IsWindowVisible();
-  if (state_.window_visible.exchange(visible) != visible) Wake();
+  bool was_visible = state_.window_visible.exchange(visible);
+  if (was_visible != visible) Wake();
   manager_.PauseMTimer(!visible || IsIconic());
+  // In the tray the window keeps only what is cheap to keep: the background
+  // picture (a 1280 x 720 bitmap) is read again when it is shown, and what
+  // the heap freed goes back to the system.
+  if (background != nullptr && was_visible != visible) background->SetImage(visible ? kBackgroundImage : u"", 1);
+  if (was_visible && !visible) malloc_trim(0);
 }
 
 // ---------------------------------------------------------------------------

@@ -85,7 +85,7 @@ void KeyboardDlg::InitUI(CRect client) {
 }
 
 void KeyboardDlg::BuildCaption(CRect) {
-  background = MakePicture(manager_, this, 0, FrameId::kBackground, u"main_bkg.png");
+  background = MakePicture(manager_, this, 0, FrameId::kBackground, kBackgroundImage);
   background->SetShowMode(Velum::kShowModeStretch);
   tab_column = MakeArea(manager_, this, FrameId::kTabColumn, 0x000000, 75);
   device_area = MakeArea(manager_, this, FrameId::kDeviceArea, 0x2A2018, 60);

@@ -21,6 +21,7 @@
 #include "store/light_store.h"
 #include "ui/controls/c_device_ctrl.h"
 #include "ui/controls/c_radio_button.h"
+#include "ui/controls/m_picture.h"
 #include "ui/controls/m_tab_ctrl.h"
 #include "ui/host/headless/headless_input.h"
 #include "ui/host/window_system.h"
@@ -205,6 +206,8 @@ TEST_F(MainWindow, CloseAsksOnceAndTheFirstChoiceHidesToTheTray) {
   // Hidden in the tray nothing ticks and the worker rests.
   EXPECT_TRUE(window->GetPaintManager().IsMTimerPaused());
   EXPECT_FALSE(window->State().window_visible);
+  auto* background = dynamic_cast<Velum::MPicture*>(Control(Id::kBackground));
+  EXPECT_EQ(background->GetPicture(), nullptr) << "the big picture is not kept in the tray";
   ASSERT_TRUE(Settle());
 
   // The tray icon brings it back, ticking again; the next close does not ask.
@@ -212,6 +215,7 @@ TEST_F(MainWindow, CloseAsksOnceAndTheFirstChoiceHidesToTheTray) {
   ASSERT_TRUE(Velum::Headless::TrayButton(Hwnd(), kTrayIconId, Button::Left, false));
   ASSERT_TRUE(PumpUntil([&] { return window->IsWindowVisible() != 0; }));
   EXPECT_FALSE(window->GetPaintManager().IsMTimerPaused());
+  EXPECT_NE(background->GetPicture(), nullptr);
   Click(Id::kClose);
   ASSERT_TRUE(PumpUntil([&] { return !window->IsWindowVisible(); }));
   EXPECT_EQ(Velum::FindWindow(u"VelumClient", u"CloseWindowTipDlg"), nullptr);
