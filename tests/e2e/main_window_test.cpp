@@ -192,6 +192,8 @@ TEST_F(MainWindow, CloseAsksOnceAndTheFirstChoiceHidesToTheTray) {
         reinterpret_cast<Velum::MWindow*>(Velum::GetWindowLongPtr(tip, Velum::GWLP_USERDATA)));
     if (dialog == nullptr) return false;
     tray_checked = static_cast<Velum::CRadioButton*>(dialog->GetControl(CloseWindowTipDlg::kTrayId))->GetCheck() != 0;
+    std::filesystem::create_directories(ORVANE_BINARY_DIR "/tests/artifacts");
+    Velum::Headless::SaveFramePng(tip, ORVANE_BINARY_DIR "/tests/artifacts/close_window_tip_headless.png");
     Velum::CPoint apply = dialog->GetControl(CloseWindowTipDlg::kApplyId)->GetRect().CenterPoint();
     Velum::Headless::ClickAt(tip, apply.x, apply.y);
     return true;
