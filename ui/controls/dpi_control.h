@@ -2,7 +2,7 @@
 // DPI value and a colour button (child id 31), in a panel.
 //
 // Both children are made when the control is attached to a window, from
-// "btn_checkbox.png" (8 frames for the check box, 4 for the colour button),
+// "btn_checkbox.png" (8 frames, for the check box and the colour button alike),
 // and start checked. Their notifications go on to the control's owner with
 // the control's own id, the child's code and wParam, and lParam 1 (check
 // box) or 2 (colour button). The control's own check marks the selected

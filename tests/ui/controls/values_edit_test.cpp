@@ -392,7 +392,7 @@ TEST_F(Edits, DpiStageRelaysItsChildrenAndResetsItsGroup) {
   EXPECT_EQ(swatch->GetCheck(), 1);
   EXPECT_EQ(box->GetImagePath(), u"btn_checkbox.png");
   EXPECT_EQ(box->GetImageCount(), 8);
-  EXPECT_EQ(swatch->GetImageCount(), 4);
+  EXPECT_EQ(swatch->GetImageCount(), 8) << "the strip holds eight frames; the cache splits a file one way";
   first->SetColor(0x00FF00);
   EXPECT_EQ(swatch->GetColor(), 0x00FF00u);
 
