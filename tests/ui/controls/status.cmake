@@ -3,4 +3,4 @@
 # under data/status/golden (review them before committing).
 orvane_test(velum_status_test LABEL ui
   SOURCES status_support.cpp status_devices_test.cpp status_popups_test.cpp status_record_test.cpp
-  LIBS velum)
+  LIBS velum_ui_test_support velum)

@@ -1,91 +1,33 @@
-// Shared fixtures of the status control tests: the headless window system, a
-// dialog that logs its notifications, a scratch program folder with small
-// solid-colour pictures, the shipped skin, and golden pictures.
+// Fixtures of the device and status control, balloon and record list tests:
+// the shared headless support with the suite's golden pictures.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <initializer_list>
-#include <ostream>
 #include <string>
-#include <vector>
 
-#include "support/scratch_folder.h"
 #include "ui/controls/m_panel.h"
-#include "ui/m_dialog.h"
+#include "ui/support/fixture_program.h"
+#include "ui/support/golden.h"
+#include "ui/support/headless_dialog.h"
 
 namespace StatusTest {
 
 using Velum::CPoint;
 using Velum::CRect;
 using Velum::HWND;
+using VelumTest::FixtureProgram;
+using VelumTest::Near;
+using VelumTest::Note;
+using VelumTest::Pixel;
+using VelumTest::ShippedSkinTest;
 
-struct Note {
-  unsigned id = 0;
-  unsigned code = 0;
-  unsigned w = 0;
-  intptr_t l = 0;
-  bool operator==(const Note&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Note& n);
-
-// A dialog on the headless backend at screen (100, 100) whose notifications
-// are logged; its background is a plain colour unless a picture is loaded.
-class StatusDialog : public Velum::MDialog {
+// A dialog at screen (kScreenX, kScreenY); its background is a plain colour
+// unless a picture is loaded.
+class StatusDialog : public VelumTest::HeadlessDialog {
  public:
-  static constexpr int kScreenX = 100;
-  static constexpr int kScreenY = 100;
-
-  bool Make(int width, int height);
-  bool ShowAndPaint();
-  // Pumps until the window presents again.
-  bool WaitForPaint();
-  // Adds a control built by the test at the top level.
-  template <class T>
-  T* Add(std::unique_ptr<T> control) {
-    T* raw = control.get();
-    manager_.AddControl(std::move(control));
-    return raw;
-  }
-  // A panel over `rect` (top level) holding the control `class_name` over `inner`.
-  Velum::MControl* AddInPanel(const std::u16string& class_name, unsigned id, CRect rect, CRect inner,
-                              const std::u16string& title = u"");
-  int OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t lParam) override;
-  // Clicks at a client point and pumps.
-  void ClickAt(int x, int y);
-  void MoveTo(int x, int y);
-
-  std::vector<Note> notes;
+  StatusDialog() : HeadlessDialog(u"Status") {}
 };
 
-// A program folder in a scratch directory whose skin holds pictures the test
-// writes; the toolkit points at it while the object lives.
-class FixtureProgram {
- public:
-  FixtureProgram();
-  ~FixtureProgram();
-  // Writes skins/theme1/<name>: frames of solid ARGB colours side by side.
-  void Strip(const std::string& name, int frame_width, int height, std::initializer_list<uint32_t> colours) const;
-
- private:
-  OrvaneTest::ScratchFolder folder_;
-};
-
-// The build tree's program folder (the shipped skin) for each test.
-class ShippedSkinTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-};
-
-// Compares the window's last picture with data/status/golden/<name>;
-// VELUM_UPDATE_GOLDEN=1 writes the golden file instead.
+// Compares the window's last picture with data/status/golden/<name>.
 void ExpectGolden(HWND hwnd, const std::string& name);
-
-// 0xAARRGGBB of a presented pixel.
-uint32_t Pixel(HWND hwnd, int x, int y);
-// Whether two colours are within `tolerance` on every channel.
-bool Near(uint32_t a, uint32_t b, int tolerance = 2);
 
 }  // namespace StatusTest
