@@ -3,4 +3,4 @@
 # (review them before committing).
 orvane_test(velum_lists_test LABEL ui
   SOURCES lists_support.cpp lists_list_test.cpp lists_combo_test.cpp lists_tab_test.cpp lists_picture_test.cpp
-  LIBS velum)
+  LIBS velum_ui_test_support velum)
