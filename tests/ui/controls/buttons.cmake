@@ -4,4 +4,4 @@
 # data/buttons/make_fixtures.py writes the small fixture pictures.
 orvane_test(velum_buttons_test LABEL ui
   SOURCES buttons_support.cpp buttons_test.cpp buttons_edit_test.cpp buttons_picture_test.cpp
-  LIBS velum)
+  LIBS velum_ui_test_support velum)
