@@ -2,4 +2,4 @@
 orvane_test(velum_keyview_test LABEL ui
   SOURCES keyview_support.cpp keyview_ctrl_test.cpp keyview_picker_test.cpp keyview_picture_test.cpp
           keyview_thread_test.cpp
-  LIBS velum)
+  LIBS velum_ui_test_support velum)
