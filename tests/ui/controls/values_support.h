@@ -1,36 +1,29 @@
-// Shared fixtures of the value-control tests: the headless window system, an
-// owner that records what its controls report, a dialog to host controls, and
-// golden-picture comparison.
+// Fixtures of the value-control tests on top of the shared headless support:
+// an owner without a window that records what its controls report, the
+// suite's program folder with its pictures, and its golden pictures.
 #pragma once
 
 #include <cairo.h>
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "ui/m_control.h"
-#include "ui/m_dialog.h"
 #include "ui/m_object.h"
+#include "ui/support/fixture_program.h"
+#include "ui/support/golden.h"
+#include "ui/support/headless_dialog.h"
 
 namespace ValuesTest {
 
 using Velum::CPoint;
 using Velum::CRect;
 using Velum::HWND;
+using VelumTest::Note;
+using VelumTest::Pixel;
 
 // The fixtures' program folder (skins/theme1 holds the test pictures).
 std::string ProgramFolder();
-
-struct Note {
-  unsigned id = 0;
-  unsigned code = 0;
-  unsigned w = 0;
-  intptr_t l = 0;
-  bool operator==(const Note&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Note& n);
 
 // An owner without a window: notifications and redraw requests are logged.
 class Recorder : public Velum::MObject {
@@ -46,37 +39,22 @@ class Recorder : public Velum::MObject {
   CRect last_rect;
 };
 
-// A dialog on the headless backend whose notifications are logged.
-class ValuesDialog : public Velum::MDialog {
+class ValuesDialog : public VelumTest::HeadlessDialog {
  public:
-  // Creates the window (width x height) and its paint manager.
-  bool Make(int width, int height);
-  // Shows the window and waits for it to present a picture.
-  bool ShowAndPaint();
-  // Pumps until the next presented picture (after a change).
-  bool WaitForPaint();
-  int OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t lParam) override;
-  std::vector<unsigned> Codes() const;
-
-  std::vector<Note> notes;
+  ValuesDialog() : HeadlessDialog(u"Values") {}
 };
 
 // Sets the program folder to the fixtures for a test and back afterwards.
-class ValuesTestBase : public ::testing::Test {
+class ValuesTestBase : public VelumTest::ProgramFolderTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  ValuesTestBase() : ProgramFolderTest(ProgramFolder()) {}
 };
 
-// Compares the window's last picture with data/values/golden/<name>;
-// VELUM_UPDATE_GOLDEN=1 writes the golden file instead.
+// Compares the window's last picture with data/values/golden/<name>.
 void ExpectGolden(HWND hwnd, const std::string& name);
 
 // Registers a fixture picture as a "PNG" resource of the program; its bytes
 // stay for the rest of the process. False when the file cannot be read.
 bool RegisterProgramPicture(unsigned id, const std::string& skin_file);
-
-// 0xAARRGGBB of a presented pixel.
-uint32_t Pixel(HWND hwnd, int x, int y);
 
 }  // namespace ValuesTest
