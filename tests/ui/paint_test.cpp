@@ -5,7 +5,6 @@
 
 #include <cairo.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,22 +12,16 @@
 #include "support/scratch_folder.h"
 #include "ui/host/headless/headless_input.h"
 #include "ui/host/window_system.h"
-#include "ui/image.h"
 #include "ui/m_control_font.h"
 #include "ui/m_dialog.h"
 #include "ui/m_render.h"
 #include "ui/manager.h"
+#include "ui/support/fixture_program.h"
+#include "ui/support/golden.h"
 #include "ui/text.h"
 
 namespace Velum {
 namespace {
-
-class HeadlessEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { ASSERT_TRUE(InitWindowSystem("headless")); }
-  void TearDown() override { ShutdownWindowSystem(); }
-};
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new HeadlessEnvironment);
 
 const std::string kData = ORVANE_SOURCE_DIR "/tests/ui/data/";
 
@@ -75,55 +68,12 @@ bool ShowAndWait(PaintDialog& d, int presents = 1) {
   return Headless::PumpUntil([&] { return Headless::PresentCount(d.GetSafeHwnd()) >= before + presents; }, 2000);
 }
 
-// Largest difference of any channel between two ARGB32 surfaces of one size.
-int MaxDifference(cairo_surface_t* a, cairo_surface_t* b, int* at_x, int* at_y) {
-  int w = cairo_image_surface_get_width(a);
-  int h = cairo_image_surface_get_height(a);
-  if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return 256;
-  int worst = 0;
-  for (int y = 0; y < h; ++y) {
-    auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-    auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
-    for (int x = 0; x < w; ++x) {
-      for (int shift = 0; shift < 32; shift += 8) {
-        int d = std::abs(static_cast<int>((ra[x] >> shift) & 0xFF) - static_cast<int>((rb[x] >> shift) & 0xFF));
-        if (d > worst) {
-          worst = d;
-          *at_x = x;
-          *at_y = y;
-        }
-      }
-    }
-  }
-  return worst;
-}
+// Compares the window's last frame with data/golden/<name>.
+void ExpectGolden(HWND hwnd, const std::string& name) { VelumTest::ExpectGolden(kData + "golden", hwnd, name); }
 
-// Compares the window's last frame with a golden PNG; VELUM_UPDATE_GOLDEN=1
-// writes the golden file instead.
-void ExpectGolden(HWND hwnd, const std::string& name) {
-  std::string golden = kData + "golden/" + name;
-  cairo_surface_t* frame = Headless::CopyFrame(hwnd);
-  ASSERT_NE(frame, nullptr);
-  if (std::getenv("VELUM_UPDATE_GOLDEN") != nullptr) {
-    std::filesystem::create_directories(kData + "golden");
-    ASSERT_EQ(cairo_surface_write_to_png(frame, golden.c_str()), CAIRO_STATUS_SUCCESS);
-  }
-  auto expected = Image::FromFile(golden);
-  ASSERT_TRUE(expected) << golden << " is missing (run with VELUM_UPDATE_GOLDEN=1 to create it)";
-  int x = 0, y = 0;
-  int diff = MaxDifference(frame, expected->Surface(), &x, &y);
-  if (diff > 2) {
-    std::string actual = std::filesystem::temp_directory_path() / ("actual-" + name);
-    cairo_surface_write_to_png(frame, actual.c_str());
-    ADD_FAILURE() << name << " differs by " << diff << " at " << x << "," << y << "; the frame is in " << actual;
-  }
-  cairo_surface_destroy(frame);
-}
-
-class Paint : public ::testing::Test {
+class Paint : public VelumTest::ProgramFolderTest {
  protected:
-  void SetUp() override { Manager::SetProgramFolder(Utf8ToUtf16(kData + "program/")); }
-  void TearDown() override { Manager::SetProgramFolder(u""); }
+  Paint() : ProgramFolderTest(kData + "program/") {}
 };
 
 TEST_F(Paint, BackgroundAreaAndFrameMatchTheGoldenPicture) {

@@ -11,7 +11,7 @@ orvane_test(velum_window_test LABEL ui
   LIBS velum)
 orvane_test(velum_paint_test LABEL ui
   SOURCES paint_test.cpp
-  LIBS velum)
+  LIBS velum_ui_test_support velum)
 orvane_test(velum_popup_test LABEL ui
   SOURCES popup_test.cpp
   LIBS velum)
