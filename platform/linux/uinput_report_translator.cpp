@@ -23,12 +23,26 @@ bool UinputReportTranslator::HandleReport(std::span<const uint8_t> buffer) {
     case 1: {
       // Data byte 0 is always 0; the bitmap follows.
       std::array<uint8_t, 32> bitmap{};
-      for (size_t i = 0; i < bitmap.size(); ++i) bitmap[i] = data[1 + i];
+      for (size_t i = 0; i < bitmap.size(); ++i) {
+        bitmap[i] = data[1 + i];
+        released_keys_[i] &= bitmap[i];
+        bitmap[i] &= static_cast<uint8_t>(~released_keys_[i]);
+      }
       ApplyKeyboard(bitmap);
       return true;
     }
-    case 2: ApplyButtons(data[0]); return true;
-    case 3: ApplyConsumer(static_cast<uint16_t>(data[0] | (data[1] << 8))); return true;
+    case 2: {
+      uint8_t buttons = data[0];
+      released_buttons_ &= buttons;
+      ApplyButtons(buttons & static_cast<uint8_t>(~released_buttons_));
+      return true;
+    }
+    case 3: {
+      uint16_t usage = static_cast<uint16_t>(data[0] | (data[1] << 8));
+      if (usage != released_consumer_) released_consumer_ = 0;
+      ApplyConsumer(usage == released_consumer_ ? 0 : usage);
+      return true;
+    }
     case 4: return true;
     default: return false;
   }
@@ -72,6 +86,9 @@ void UinputReportTranslator::ApplyConsumer(uint16_t usage) {
 }
 
 void UinputReportTranslator::ReleaseAll() {
+  for (size_t i = 0; i < keys_.size(); ++i) released_keys_[i] |= keys_[i];
+  released_buttons_ |= buttons_;
+  if (consumer_) released_consumer_ = consumer_;
   ApplyKeyboard({});
   ApplyButtons(0);
   ApplyConsumer(0);

@@ -129,5 +129,30 @@ TEST(UinputReportTranslator, ReleaseAllLeavesNothingHeld) {
   EXPECT_TRUE(sink.Events().empty());
 }
 
+TEST(UinputReportTranslator, WhatReleaseAllLetGoStaysUpUntilTheWriterLetsGoToo) {
+  FakeUinputSink sink;
+  UinputReportTranslator translator(sink);
+  translator.HandleReport(Keys({4, 225}));
+  translator.HandleReport(Report(2, {{0, 0x01}}));
+  translator.HandleReport(Report(3, {{0, 0xCD}}));
+  translator.ReleaseAll();
+  sink.Clear();
+  // The writer does not know: its next reports still hold all of it, plus a new key.
+  translator.HandleReport(Keys({4, 225, 5}));
+  translator.HandleReport(Report(2, {{0, 0x03}}));
+  translator.HandleReport(Report(3, {{0, 0xCD}}));
+  EXPECT_EQ(sink.Events(), (std::vector<EvdevEvent>{{EV_KEY, KEY_B, 1}, kSyn, {EV_KEY, BTN_RIGHT, 1}, kSyn}));
+  // Once a report lets a key go, the next press of it types again.
+  sink.Clear();
+  translator.HandleReport(Keys({5}));
+  translator.HandleReport(Keys({4, 5}));
+  translator.HandleReport(Report(3));
+  translator.HandleReport(Report(3, {{0, 0xCD}}));
+  translator.HandleReport(Report(2, {{0, 0x02}}));
+  translator.HandleReport(Report(2, {{0, 0x03}}));
+  EXPECT_EQ(sink.Events(), (std::vector<EvdevEvent>{{EV_KEY, KEY_A, 1}, kSyn, {EV_KEY, KEY_PLAYPAUSE, 1}, kSyn,
+                                                    {EV_KEY, BTN_LEFT, 1}, kSyn}));
+}
+
 }  // namespace
 }  // namespace Orvane
