@@ -371,7 +371,9 @@ void KeyboardDlg::CloseBehaviour() {
     mode = ReadSetting(u"exit_mode");
   }
   if (mode == 1) {
-    ShowWindow(Velum::SW_HIDE);
+    // Without a tray to show the icon, a hidden window could not be found again.
+    bool tray = tray_shown_ && Velum::IsTrayIconShown(hwnd_, tray_.uID);
+    ShowWindow(tray ? Velum::SW_HIDE : Velum::SW_MINIMIZE);
   } else {
     Exit();
   }

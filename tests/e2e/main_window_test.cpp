@@ -236,6 +236,24 @@ TEST_F(MainWindow, TheCloseButtonExitsWhenTheChoiceWasToExit) {
   EXPECT_FALSE(Velum::Headless::GetTrayIcon(Hwnd(), kTrayIconId).exists);
 }
 
+TEST_F(MainWindow, WithoutATrayAreaTheTrayChoiceMinimisesInstead) {
+  Open();
+  ASSERT_TRUE(WriteSetting(u"exit_mode", u"1"));
+  ASSERT_TRUE(Velum::Headless::SetTrayArea(false));
+  Click(Id::kClose);
+  ASSERT_TRUE(PumpUntil([&] { return window->IsIconic() != 0; }));
+  EXPECT_TRUE(window->IsWindowVisible()) << "a hidden window would have nothing on screen to bring it back";
+  EXPECT_TRUE(EndCodes().empty());
+
+  // Once a tray shows the icon, the same choice hides to it.
+  ASSERT_TRUE(Velum::Headless::SetTrayArea(true));
+  window->ShowWindow(Velum::SW_SHOWNORMAL);
+  ASSERT_TRUE(PumpUntil([&] { return window->IsIconic() == 0; }));
+  Click(Id::kClose);
+  ASSERT_TRUE(PumpUntil([&] { return !window->IsWindowVisible(); }));
+  EXPECT_TRUE(EndCodes().empty());
+}
+
 TEST_F(MainWindow, TheExitMessageEndsWithCodeZeroAndNoKeyHeld) {
   Open();
   // A key the program typed is still down, and an assignment is intercepted.

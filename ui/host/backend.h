@@ -182,6 +182,9 @@ class Backend {
   // Adds or changes (state non-null) or removes (null) the tray icon
   // (hwnd, id). False when the desktop has no tray.
   virtual bool SetTrayIcon(HWND hwnd, UINT id, const TrayIconState* state) = 0;
+  // Whether a tray area shows the icon now: a desktop may take the icon and
+  // have no tray to show it in.
+  virtual bool IsTrayIconShown(HWND hwnd, UINT id) = 0;
 
   // Native text fields (see NativeEditState); a backend without them keeps
   // the defaults and the edit windows work unseen. The field posts

@@ -279,6 +279,18 @@ BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data) {
   }));
 }
 
+BOOL IsTrayIconShown(HWND hwnd, UINT id) {
+  return static_cast<BOOL>(OnUiThread([&]() -> LRESULT {
+    Backend* backend = GetBackend();
+    if (!backend) return 0;
+    {
+      std::lock_guard<std::mutex> lk(State().lock);
+      if (!FindTrayLocked(hwnd, id)) return 0;
+    }
+    return backend->IsTrayIconShown(hwnd, id) ? 1 : 0;
+  }));
+}
+
 // ---------------------------------------------------------------------------
 // Clipboard
 // ---------------------------------------------------------------------------

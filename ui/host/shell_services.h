@@ -45,6 +45,9 @@ cairo_surface_t* GetIconSurface(HICON icon);
 // does not exist (NIM_MODIFY, NIM_DELETE). A desktop without a tray area
 // accepts the icon and shows it once a tray appears.
 BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data);
+// Whether the icon (hWnd, uID) exists and a tray area shows it now; a window
+// hidden while this is false has nothing on screen to bring it back by.
+BOOL IsTrayIconShown(HWND hwnd, UINT id);
 
 // ---------------------------------------------------------------------------
 // Clipboard

@@ -61,6 +61,7 @@ class GtkBackend : public Backend {
   bool SetClipboardText(const std::u16string& text) override;
   bool GetClipboardText(std::u16string* text) override;
   bool SetTrayIcon(HWND hwnd, UINT id, const TrayIconState* state) override;
+  bool IsTrayIconShown(HWND hwnd, UINT id) override;
 
   void StartFileDialog(bool save, const FileDialogOptions& options, NativeWindow owner,
                        std::function<void(std::u16string)> done) override;

@@ -133,6 +133,11 @@ bool GtkBackend::SetTrayIcon(HWND hwnd, UINT id, const TrayIconState* state) {
   return true;
 }
 
+bool GtkBackend::IsTrayIconShown(HWND hwnd, UINT id) {
+  auto it = m_tray.find(std::make_pair(hwnd, id));
+  return it != m_tray.end() && gtk_status_icon_is_embedded(it->second->icon);
+}
+
 G_GNUC_END_IGNORE_DEPRECATIONS
 
 gboolean GtkBackend::OnTrayButton(GtkStatusIcon*, GdkEventButton* e, gpointer data) {

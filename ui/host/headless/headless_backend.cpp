@@ -151,6 +151,16 @@ bool HeadlessBackend::GetClipboardText(std::u16string* text) {
 
 bool HeadlessBackend::SetTrayIcon(HWND, UINT, const TrayIconState*) { return true; }
 
+bool HeadlessBackend::IsTrayIconShown(HWND, UINT) {
+  std::lock_guard<std::mutex> lk(m_lock);
+  return m_trayArea;
+}
+
+void HeadlessBackend::SetTrayArea(bool present) {
+  std::lock_guard<std::mutex> lk(m_lock);
+  m_trayArea = present;
+}
+
 void HeadlessBackend::StartFileDialog(bool save, const FileDialogOptions& options, NativeWindow,
                                       std::function<void(std::u16string)> done) {
   std::u16string answer;

@@ -56,6 +56,7 @@ class HeadlessBackend : public Backend {
   bool SetClipboardText(const std::u16string& text) override;
   bool GetClipboardText(std::u16string* text) override;
   bool SetTrayIcon(HWND hwnd, UINT id, const TrayIconState* state) override;
+  bool IsTrayIconShown(HWND hwnd, UINT id) override;
 
   void StartFileDialog(bool save, const FileDialogOptions& options, NativeWindow owner,
                        std::function<void(std::u16string)> done) override;
@@ -74,6 +75,7 @@ class HeadlessBackend : public Backend {
   void SetMessageBoxAnswer(int answer);
   std::u16string LastMessageBoxText();
   void SetScreen(const RECT& area, const RECT& work);
+  void SetTrayArea(bool present);
 
  private:
   struct NativeRecord {
@@ -99,6 +101,7 @@ class HeadlessBackend : public Backend {
   int m_messageBoxAnswer = IDOK;
   std::u16string m_lastMessageBox;
   Monitor m_screen;
+  bool m_trayArea = true;
 };
 
 }  // namespace Velum::Host

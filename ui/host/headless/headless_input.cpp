@@ -225,6 +225,13 @@ bool TrayButton(HWND hwnd, UINT id, Button button, bool down, DWORD time) {
   return true;
 }
 
+bool SetTrayArea(bool present) {
+  HeadlessBackend* b = HeadlessBackend::Current();
+  if (!b) return false;
+  b->SetTrayArea(present);
+  return true;
+}
+
 bool SetFileDialogAnswer(const std::u16string& path) {
   HeadlessBackend* b = HeadlessBackend::Current();
   if (!b) return false;

@@ -92,6 +92,8 @@ TrayIcon GetTrayIcon(HWND hwnd, UINT id);
 // A mouse event on the tray icon: down and up of a button, as the desktop
 // reports them; a second quick press is reported as a double click.
 bool TrayButton(HWND hwnd, UINT id, Button button, bool down, DWORD time = 0);
+// Whether the desktop has a tray area to show icons in (it has by default).
+bool SetTrayArea(bool present);
 
 // ---------------------------------------------------------------------------
 // Desktop answers
