@@ -297,8 +297,9 @@ HWND GetCapture();
 // Arms WM_MOUSELEAVE (once, when the pointer leaves the window) and
 // WM_MOUSEHOVER (once, when it rests within 4 pixels for the hover time).
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
-// The input method is never used for our windows (keys map to characters
-// directly); this records the choice and does nothing else.
+// Records that the window itself wants no input method. The desktop's input
+// method still composes text for the edit windows inside it, as it does for
+// child edit fields elsewhere; keys that only type themselves stay keys.
 BOOL DisableInputMethod(HWND hwnd);
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -54,6 +55,8 @@ class GtkEnvironment : public ::testing::Environment {
   void SetUp() override {
     g_server = new Testing::XvfbServer;
     ASSERT_TRUE(g_server->Start()) << g_server->Error();
+    // The input method every GTK install has, whatever the machine's default.
+    setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
     ASSERT_TRUE(InitWindowSystem("gtk"));
     Manager::SetProgramFolder(Utf8ToUtf16(std::string(ORVANE_PROGRAM_DIR) + "/"));
   }
@@ -103,6 +106,29 @@ TEST_P(ButtonsGui, TypingIntoAnEditFieldChangesItsTextAndSendsTwentySix) {
     EXPECT_EQ(edit->GetTitle(), u"abc");
     d.DestroyWindow();
   }
+}
+
+// Text the input method composes (here its hexadecimal entry, Ctrl+Shift+U)
+// arrives as characters; keys around it still type themselves.
+TEST(ButtonsGuiInputMethod, ComposedCharactersReachTheField) {
+  Testing::XvfbServer& x = *g_server;
+  EditDialog d;
+  ASSERT_NE(d.Create(nullptr, u"Compose", WS_POPUP, 0, CRect(100, 100, 420, 220)), nullptr);
+  auto* edit = dynamic_cast<MEdit*>(d.CreateControl(u"MEdit", 1, CRect(20, 20, 220, 52), u"", 1, 1));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit->SetImage(u"img_edit.png", 4), 1);
+  d.ShowWindow(SW_SHOW);
+  SetForegroundWindow(d.GetSafeHwnd());
+  ASSERT_TRUE(Pump([&] { return d.GetPaintManager().GetPaintCount() > 0 && GetFocus() == d.GetSafeHwnd(); }));
+  ASSERT_TRUE(x.Xdotool({"mousemove", "150", "136", "click", "1"}));
+  ASSERT_TRUE(Pump([&] { return edit->GetEditWindow() != nullptr && GetFocus() == edit->GetEditWindow()->GetSafeHwnd(); }));
+
+  ASSERT_TRUE(x.Xdotool({"type", "--delay", "40", "a"}));
+  ASSERT_TRUE(x.Xdotool({"key", "--delay", "40", "ctrl+shift+u", "e", "9", "space"}));
+  ASSERT_TRUE(x.Xdotool({"type", "--delay", "40", "b"}));
+  ASSERT_TRUE(Pump([&] { return edit->GetEditText() == u"a\u00e9b"; })) << "now " << Utf16ToUtf8(edit->GetEditText());
+  EXPECT_EQ(d.Count(kNotifyEditChanged), 3) << "one change per character, none for the composing keys";
+  d.DestroyWindow();
 }
 
 class LineOwner : public EditWindowOwner {

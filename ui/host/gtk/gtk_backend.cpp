@@ -168,6 +168,11 @@ NativeWindow GtkBackend::CreateNativeWindow(const NativeWindowSpec& spec) {
   g_signal_connect(w, "window-state-event", G_CALLBACK(OnWindowState), n);
   g_signal_connect(w, "delete-event", G_CALLBACK(OnDelete), n);
   gtk_widget_realize(w);
+  if (!n->popup) {
+    n->im = gtk_im_multicontext_new();
+    gtk_im_context_set_client_window(n->im, gtk_widget_get_window(w));
+    g_signal_connect(n->im, "commit", G_CALLBACK(OnImCommit), n);
+  }
   ApplyInputShape(n);
   m_windows.push_back(n);
   return n;
@@ -185,6 +190,11 @@ void GtkBackend::DestroyNativeWindow(NativeWindow window) {
   if (n->staleTimer) g_source_remove(n->staleTimer);
   if (n->stateTimer) g_source_remove(n->stateTimer);
   g_signal_handlers_disconnect_by_data(n->window, n);
+  if (n->im) {
+    g_signal_handlers_disconnect_by_data(n->im, n);
+    gtk_im_context_set_client_window(n->im, nullptr);
+    g_object_unref(n->im);
+  }
   gtk_widget_destroy(n->window);
   if (n->picture) cairo_surface_destroy(n->picture);
   delete n;
@@ -456,8 +466,45 @@ gboolean GtkBackend::OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
   return TRUE;
 }
 
+void GtkBackend::SendChar(Native* n, char32_t ch) {
+  RawInput in;
+  in.kind = RawKind::Char;
+  in.window = n->hwnd;
+  in.ch = ch;
+  n->backend->m_sink->OnRawInput(in);
+}
+
+void GtkBackend::OnImCommit(GtkIMContext*, const gchar* text, gpointer data) {
+  auto* n = static_cast<Native*>(data);
+  glong count = 0;
+  gunichar* chars = g_utf8_to_ucs4_fast(text, -1, &count);
+  for (glong i = 0; i < count; ++i) {
+    if (n->filtering) {
+      n->committed.push_back(chars[i]);
+    } else {
+      SendChar(n, chars[i]);  // a method that answers later
+    }
+  }
+  g_free(chars);
+}
+
 gboolean GtkBackend::OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
   auto* n = static_cast<Native*>(data);
+  if (n->im) {
+    n->filtering = true;
+    n->committed.clear();
+    bool taken = gtk_im_context_filter_keypress(n->im, e);
+    n->filtering = false;
+    if (taken && e->type == GDK_KEY_PRESS) {
+      // A key that commits just its own character stays a key (shortcuts
+      // and key-downs still see it); composed text comes as characters.
+      char32_t own = gdk_keyval_to_unicode(e->keyval);
+      if (n->committed.size() != 1 || n->committed[0] != own) {
+        for (char32_t ch : n->committed) SendChar(n, ch);
+        return TRUE;
+      }
+    }
+  }
   RawInput in;
   in.kind = e->type == GDK_KEY_PRESS ? RawKind::KeyDown : RawKind::KeyUp;
   in.window = n->hwnd;
@@ -485,6 +532,13 @@ gboolean GtkBackend::OnCrossing(GtkWidget*, GdkEventCrossing* e, gpointer data) 
 
 gboolean GtkBackend::OnFocus(GtkWidget*, GdkEventFocus* e, gpointer data) {
   auto* n = static_cast<Native*>(data);
+  if (n->im) {
+    if (e->in) {
+      gtk_im_context_focus_in(n->im);
+    } else {
+      gtk_im_context_focus_out(n->im);
+    }
+  }
   RawInput in;
   in.kind = e->in ? RawKind::FocusIn : RawKind::FocusOut;
   in.window = n->hwnd;

@@ -95,6 +95,12 @@ class GtkBackend : public Backend {
     RECT stale;
     guint staleTimer = 0;
     guint stateTimer = 0;        // re-reads the iconified state (see OnWindowState)
+    // The desktop's input method (compose, dead keys, other scripts) for
+    // windows that take the focus; what it commits while a key is filtered
+    // is gathered, to tell a plain key from composed text.
+    GtkIMContext* im = nullptr;
+    bool filtering = false;
+    std::u32string committed;
   };
 
   struct Tray;
@@ -121,6 +127,8 @@ class GtkBackend : public Backend {
  private:
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data);
+  static void OnImCommit(GtkIMContext*, const gchar* text, gpointer data);
+  static void SendChar(Native* n, char32_t ch);
   static gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data);
   static gboolean OnButton(GtkWidget*, GdkEventButton* e, gpointer data);
   static gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data);
