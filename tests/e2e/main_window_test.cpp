@@ -245,7 +245,14 @@ TEST_F(MainWindow, WithoutATrayAreaTheTrayChoiceMinimisesInstead) {
   EXPECT_TRUE(window->IsWindowVisible()) << "a hidden window would have nothing on screen to bring it back";
   EXPECT_TRUE(EndCodes().empty());
 
-  // Once a tray shows the icon, the same choice hides to it.
+  // The minimise button does the same, whatever the close choice.
+  window->ShowWindow(Velum::SW_SHOWNORMAL);
+  ASSERT_TRUE(PumpUntil([&] { return window->IsIconic() == 0; }));
+  Click(Id::kMinimise);
+  ASSERT_TRUE(PumpUntil([&] { return window->IsIconic() != 0; }));
+  EXPECT_TRUE(window->GetPaintManager().IsMTimerPaused()) << "nothing ticks while minimised";
+
+  // Once a tray shows the icon, the tray choice hides to it.
   ASSERT_TRUE(Velum::Headless::SetTrayArea(true));
   window->ShowWindow(Velum::SW_SHOWNORMAL);
   ASSERT_TRUE(PumpUntil([&] { return window->IsIconic() == 0; }));
