@@ -168,7 +168,10 @@ void EvdevFilter::Io::ApplyUsages(const std::set<uint16_t>& usages) {
 void EvdevFilter::Io::OpenMonitor() {
   if (!udev_) udev_ = udev_new();
   if (!udev_ || monitor_) return;
-  monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+  // Without udevd only the kernel's own events come (the presence monitor
+  // listens the same way).
+  const char* source = access("/run/udev/control", F_OK) == 0 ? "udev" : "kernel";
+  monitor_ = udev_monitor_new_from_netlink(udev_, source);
   if (!monitor_) return;
   udev_monitor_filter_add_match_subsystem_devtype(monitor_, "input", nullptr);
   if (udev_monitor_enable_receiving(monitor_) < 0) CloseMonitor();
