@@ -10,6 +10,10 @@
 //
 // Usage: bench_startup [--settle SECONDS] [--measure SECONDS] (20 and 60).
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +33,8 @@
 #include "e2e/program_process.h"
 #include "platform/instance_channel.h"
 #include "ui/host/xvfb_server.h"
+
+extern char** environ;
 
 namespace {
 
@@ -128,8 +134,43 @@ double PrivateMegabytes(pid_t pid) {
   return kb / 1024.0;
 }
 
-bool WindowVisible() {
-  return RunToEnd({"xdotool", "search", "--onlyvisible", "--name", "^Orvane$"}, 5s) == 0;
+// A tray for the icon: without one the window minimises instead of hiding.
+class TrayHost {
+ public:
+  bool Start() {
+    char* argv[] = {const_cast<char*>("trayer"), const_cast<char*>("--edge"), const_cast<char*>("bottom"), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawnp(&pid_, "trayer", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    for (int i = 0; i < 100; ++i) {
+      if (RunToEnd({"xdotool", "search", "--class", "trayer"}, 5s) == 0) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  ~TrayHost() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Whether the main window (by its X id) is mapped; the docked tray icon bears
+// the program's name too.
+bool WindowVisible(const std::string& id) {
+  std::string visible;
+  RunToEnd({"xdotool", "search", "--onlyvisible", "--name", "^Orvane$"}, 5s, &visible);
+  std::istringstream lines(visible);
+  for (std::string line; std::getline(lines, line);)
+    if (line == id) return true;
+  return false;
 }
 
 }  // namespace
@@ -154,6 +195,11 @@ int main(int argc, char** argv) {
   printf("first frame: %.1f ms (Xvfb, gtk)\n", MedianFirstFrame(f, "gtk"));
   fflush(stdout);
 
+  TrayHost tray;
+  if (!tray.Start()) {
+    fprintf(stderr, "bench_startup: no tray host (trayer) could be started\n");
+    return 1;
+  }
   // Hidden in the tray: the close button with the choice already made.
   Orvane::ReadSetting(u"exit_mode");  // creates the key
   Orvane::WriteSetting(u"exit_mode", u"1");
@@ -167,11 +213,17 @@ int main(int argc, char** argv) {
   std::string geometry;
   RunToEnd({"xdotool", "search", "--onlyvisible", "--name", "^Orvane$", "getwindowgeometry", "--shell"}, 5s, &geometry);
   int wx = 0, wy = 0;
+  std::string window;
+  if (const char* at = strstr(geometry.c_str(), "WINDOW=")) window = std::to_string(atol(at + 7));
   if (const char* at = strstr(geometry.c_str(), "X=")) wx = atoi(at + 2);
   if (const char* at = strstr(geometry.c_str(), "Y=")) wy = atoi(at + 2);
-  RunToEnd({"xdotool", "mousemove", std::to_string(wx + 1245), std::to_string(wy + 35), "click", "1"}, 5s);
-  for (int i = 0; i < 200 && WindowVisible(); ++i) std::this_thread::sleep_for(50ms);
-  if (WindowVisible()) {
+  // The icon docks a moment after the window shows; until then a close only
+  // minimises (which does nothing without a window manager), so try again.
+  for (int attempt = 0; attempt < 20 && WindowVisible(window); ++attempt) {
+    RunToEnd({"xdotool", "mousemove", std::to_string(wx + 1245), std::to_string(wy + 35), "click", "1"}, 5s);
+    for (int i = 0; i < 10 && WindowVisible(window); ++i) std::this_thread::sleep_for(50ms);
+  }
+  if (WindowVisible(window)) {
     fprintf(stderr, "bench_startup: the window did not go to the tray\n");
     return 1;
   }
