@@ -101,8 +101,8 @@ int AddKeyLights(const std::vector<KeyLightRecord>& rows) {
                   {row.profile, row.light_id, row.key_code, row.key_rgb}) > 0)
       ++stored;
   }
-  transaction.Commit();
-  return stored;
+  // A commit that fails rolls everything back: none of the rows is kept.
+  return transaction.Commit() ? stored : 0;
 }
 
 bool DeleteKeyLights() {

@@ -103,8 +103,8 @@ int AddMacroEvents(const std::vector<MacroEventRecord>& events) {
     // An event that fails is skipped; the others are still stored.
     if (InsertEvent(op, event) > 0) ++stored;
   }
-  transaction.Commit();
-  return stored;
+  // A commit that fails rolls everything back: none of the rows is kept.
+  return transaction.Commit() ? stored : 0;
 }
 
 int ListMacroEvents(int32_t macro_id, std::vector<MacroEventRecord>& events) {

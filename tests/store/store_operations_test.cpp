@@ -13,6 +13,7 @@
 #include "store/macro_store.h"
 #include "store/music_layer_store.h"
 #include "store/profile_store.h"
+#include "store/sqlite_statement.h"
 #include "store/store_operation.h"
 #include "store_fixture.h"
 
@@ -426,6 +427,26 @@ TEST_F(StoreOperationsTest, FailedInsertReturnsZeroNotAnEarlierId) {
   std::vector<MacroRecord> macros;
   EXPECT_EQ(ListMacros(macros), 0);
   EXPECT_FALSE(RenameMacro(1, u"x"));
+}
+
+TEST_F(StoreOperationsTest, BulkInsertsWhoseCommitFailsReportNothingStored) {
+  int32_t macro = static_cast<int32_t>(AddMacro(u"m"));
+  ASSERT_GT(macro, 0);
+  // Another connection in the middle of a read keeps the file shared, so the
+  // commit cannot take it and the whole transaction is rolled back.
+  SQLiteDB reader;
+  ASSERT_TRUE(reader.Open(ConfigDatabase::Instance().Path().c_str(), kSqliteOpenReadWrite | kSqliteOpenFullMutex));
+  SQLiteStatement reading;
+  ASSERT_EQ(reader.Prepare(reading, "SELECT name FROM sqlite_master"), kSqliteOk);
+  ASSERT_EQ(reading.Step(), kSqliteRow);
+
+  EXPECT_EQ(AddMacroEvents({Event(macro, 1, 1, 4), Event(macro, 2, 2, 4)}), 0);
+  EXPECT_EQ(AddKeyLights({{0, 1, 128, 4, 5}, {0, 1, 128, 5, 6}}), 0);
+
+  reader.Prepare(reading, nullptr);
+  EXPECT_EQ(CountMacroEvents(macro), 0);
+  EXPECT_EQ(CountRows("t_key_light_data"), 0);
+  EXPECT_EQ(AddMacroEvents({Event(macro, 1, 1, 4)}), 1);  // nothing was left half open
 }
 
 TEST_F(StoreOperationsTest, ClosedDatabaseMakesEveryOperationFail) {
