@@ -119,9 +119,9 @@ bool ConfigDatabase::CreateDatabase() {
   std::lock_guard lock(m_lock);
   if (m_db.IsOpen()) return true;
   // SQLite would take an empty name for a private temporary database.
-  if (m_path.empty() || !m_db.Open(m_path.c_str(), kOpenOrCreate)) return false;
+  if (m_path.empty() || !m_db.Open(m_path.c_str(), kOpenOrCreate)) return m_opened = false;
   m_open_path = m_path;
-  return RunSchema();
+  return m_opened = RunSchema();
 }
 
 bool ConfigDatabase::RunSchema() {
