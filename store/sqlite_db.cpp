@@ -38,6 +38,9 @@ bool SQLiteDB::Open(const char* path, int flags) {
   // Durability against power loss is traded for speed: saves follow the user's
   // clicks and must not wait for the disk.
   Execute("PRAGMA synchronous = OFF; ");
+  // The rollback journal is kept between transactions instead of being made
+  // and deleted by each one: a key save costs half as much.
+  Execute("PRAGMA journal_mode = PERSIST;");
   return true;
 }
 
