@@ -157,6 +157,8 @@ bool ConfigDatabase::DeleteDatabaseFile(const std::u16string& data_folder, const
   }
   std::error_code ec;
   fs::remove(fs::path(path), ec);
+  // A journal left behind would be played into the next database of that name.
+  fs::remove(fs::path(path + "-journal"), ec);
   return !FileExists(path);
 }
 

@@ -138,6 +138,7 @@ TEST_F(ConfigDatabaseTest, DeletedFileIsRecreatedEmpty) {
   // Still open: deleting closes the connection first.
   EXPECT_TRUE(ConfigDatabase::Instance().DeleteDatabaseFile(m_folder.DataFolder(), kModel));
   EXPECT_FALSE(fs::exists(DbPath()));
+  EXPECT_FALSE(fs::exists(DbPath() + "-journal"));
   EXPECT_FALSE(ConfigDatabase::Instance().IsOpened());
   EXPECT_EQ(AddProfile(u"nowhere"), 0);
   ASSERT_TRUE(ConfigDatabase::Instance().OpenForModel(m_folder.DataFolder(), kModel));
