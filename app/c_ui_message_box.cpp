@@ -81,7 +81,8 @@ unsigned ShowMessageBox(Velum::HWND parent, const std::u16string& title, const s
   if (box->Create(parent, u"MessageBox",
                   Velum::WS_POPUP | Velum::WS_VISIBLE | Velum::WS_CLIPSIBLINGS | Velum::WS_CLIPCHILDREN,
                   Velum::WS_EX_TOOLWINDOW, CRect(0, 0, CUIMessageBox::kWidth, CUIMessageBox::kHeight)) == nullptr) {
-    return 0xFFFFFFFFu;
+    // Nobody answered: a question that was never asked must not count as a yes.
+    return Velum::IDCANCEL;
   }
   box->CenterWindow();
   unsigned result = box->ShowModal(Velum::SW_SHOWNORMAL);

@@ -8,6 +8,7 @@
 //   0      33 "OK" (20)                                  1
 //   4      33 "OK" (23), 34 "Cancel" (25)                1 / 2
 //   other  none: only the system closes it (WM_CLOSE)    WM_CLOSE's wParam
+//   a box that cannot be created                         2
 //
 // Callers treat 2 as cancelled. UI thread only.
 #pragma once

@@ -14,14 +14,21 @@ using Velum::HWND;
 
 namespace {
 
-std::mutex g_mutex;          // guards g_remembered
+std::mutex g_mutex;          // guards g_remembered and g_waiting
 HWND g_remembered = nullptr;  // the open wait dialog's window
+// Wait requests whose command has not ended yet. A request that replaced an
+// older one still counts the older command, so the end of that command does
+// not close the newer dialog before its own command is done.
+int g_waiting = 0;
 std::atomic<unsigned> g_timeout_ms{kWaitDialogTimeoutMs};
 
+// One command ended: closes the remembered dialog when no other is awaited.
 void CloseRemembered() {
   HWND hwnd = nullptr;
   {
     std::lock_guard lock(g_mutex);
+    if (g_waiting > 0) --g_waiting;
+    if (g_waiting > 0) return;
     hwnd = g_remembered;
   }
   if (hwnd != nullptr && Velum::IsWindow(hwnd)) Velum::PostMessage(hwnd, Velum::kMsgUserClose, Velum::IDOK, 0);
@@ -63,6 +70,11 @@ int WaitDlg::OnMessage(unsigned, unsigned, unsigned, intptr_t) { return 0; }
 Velum::LRESULT WaitDlg::OnTimer(Velum::UINT id) {
   if (id == kTimeoutTimer) {
     KillTimer(kTimeoutTimer);
+    {
+      // Given up: the commands it waited for no longer hold a dialog open.
+      std::lock_guard lock(g_mutex);
+      g_waiting = 0;
+    }
     DoClose();
   }
   return 0;
@@ -74,6 +86,7 @@ unsigned ShowWaitDialog(HWND parent) {
     std::lock_guard lock(g_mutex);
     old = g_remembered;
     g_remembered = nullptr;
+    ++g_waiting;
   }
   // The old dialog's modal loop ends once its window is gone.
   if (old != nullptr && Velum::IsWindow(old)) Velum::DestroyWindow(old);
@@ -94,7 +107,11 @@ unsigned ShowWaitDialog(HWND parent) {
   HWND hwnd = dialog->Create(parent, u"WaitDlg",
                              Velum::WS_POPUP | Velum::WS_VISIBLE | Velum::WS_CLIPSIBLINGS | Velum::WS_CLIPCHILDREN,
                              Velum::WS_EX_TOOLWINDOW, rect);
-  if (hwnd == nullptr) return 0xFFFFFFFFu;
+  if (hwnd == nullptr) {
+    std::lock_guard lock(g_mutex);
+    if (g_waiting > 0) --g_waiting;
+    return 0xFFFFFFFFu;
+  }
   {
     std::lock_guard lock(g_mutex);
     g_remembered = hwnd;

@@ -4,7 +4,9 @@
 // A page queues its command and calls ShowWaitDialog, which runs a 102 x 102
 // layered dialog (title "WaitDlg") modally, centred on the parent. The
 // process remembers one wait dialog: a new request closes the remembered one
-// first. The worker closes it with CloseWaitDialog when the command is done.
+// first. The worker closes it with CloseWaitDialog when the command is done;
+// each request awaits one such close, so when a request replaced an older one
+// the end of the older command leaves the newer dialog open.
 //
 // A command can also be dropped (the keyboard went away before the worker
 // took it); nobody finishes it, so the worker calls CloseWaitDialog for a
@@ -43,8 +45,9 @@ class WaitDlg : public Velum::MDialog {
 // elsewhere (the main window's rescan) gives its wParam.
 unsigned ShowWaitDialog(Velum::HWND parent);
 
-// Closes the remembered wait dialog (from any thread); nothing when there is
-// none. The close happens on the window thread.
+// Tells that one command with a wait request has ended (from any thread): the
+// remembered wait dialog closes when no other request still waits. The close
+// happens on the window thread.
 void CloseWaitDialog();
 
 // The remembered wait dialog's window, null when none is open.

@@ -125,6 +125,17 @@ TEST_F(Dialogs, OtherStylesHaveNoButtonAndCloseOnlyByTheSystem) {
   EXPECT_EQ(controls, 2) << "the title and the message only";
 }
 
+TEST_F(Dialogs, ABoxThatCannotBeShownAnswersCancel) {
+  // Its owner is gone, so no window can be made: the question was not asked.
+  Velum::MDialog gone;
+  HWND hwnd = gone.Create(nullptr, u"Gone", WS_POPUP, 0, CRect(0, 0, 10, 10));
+  ASSERT_NE(hwnd, nullptr);
+  gone.DestroyWindow();
+  ASSERT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(Orvane::ShowMessageBox(hwnd, u"Reset", u"Restore the factory settings?", 4), 2u);
+  EXPECT_EQ(CountWindows(u"MessageBox"), 0);
+}
+
 // Bright (text) pixels of the box's last picture inside a band of rows.
 struct Ink {
   int count = 0, top = 1 << 20, bottom = -1, left = 1 << 20, right = -1;
@@ -240,6 +251,7 @@ TEST_F(Dialogs, TwoQuickRequestsLeaveOneWaitDialog) {
   HWND first = nullptr;
   HWND second = nullptr;
   int open_during_second = -1;
+  bool open_after_first_ended = false;
   unsigned second_result = 0;
   int step = 0;
   // The script runs in the first dialog's loop, makes the second request,
@@ -252,15 +264,23 @@ TEST_F(Dialogs, TwoQuickRequestsLeaveOneWaitDialog) {
       second_result = Orvane::ShowWaitDialog(owner_.GetSafeHwnd());
       return true;
     }
-    second = Orvane::GetWaitDialog();
-    if (second == nullptr || second == first) return false;
-    open_during_second = CountWindows(u"WaitDlg");
+    if (step == 1) {
+      second = Orvane::GetWaitDialog();
+      if (second == nullptr || second == first) return false;
+      open_during_second = CountWindows(u"WaitDlg");
+      step = 2;
+      Orvane::CloseWaitDialog();  // the first command ends
+      return false;
+    }
+    // A pass of the loop later: the end of the first command left it open.
+    open_after_first_ended = IsWindow(second) && Orvane::GetWaitDialog() == second;
     Orvane::CloseWaitDialog();  // the second command ends
     return true;
   });
   unsigned first_result = Orvane::ShowWaitDialog(owner_.GetSafeHwnd());
   EXPECT_FALSE(script.TimedOut());
   EXPECT_EQ(open_during_second, 1) << "the first went when the second came";
+  EXPECT_TRUE(open_after_first_ended) << "the second waits for its own command";
   EXPECT_FALSE(IsWindow(first));
   EXPECT_EQ(second_result, 1u) << "the second closes when its command ends";
   EXPECT_EQ(first_result, 0u) << "the first was replaced";
