@@ -218,7 +218,14 @@ std::u16string DecodeCodePage(std::string_view bytes, int code_page, size_t* los
     return text;
   }
   Converter c("UTF-16LE", IconvName(code_page));
-  if (!c.ok()) return DecodeCodePage(bytes, kAnsiCodePage, lost);
+  if (!c.ok()) {
+    if (code_page != kAnsiCodePage) return DecodeCodePage(bytes, kAnsiCodePage, lost);
+    // Without the system's conversion tables, bytes are read as Latin-1.
+    if (lost) *lost = 0;
+    std::u16string latin1;
+    for (char byte : bytes) latin1.push_back(static_cast<unsigned char>(byte));
+    return latin1;
+  }
   std::string utf16 = RunIconv(c.get(), bytes, [&](std::string& out, const char* in, size_t) {
     unsigned byte = static_cast<unsigned char>(in[0]);
     bool c1 = code_page == kAnsiCodePage && IsUndefinedIn1252(byte);
@@ -254,7 +261,18 @@ std::string EncodeCodePage(std::u16string_view text, int code_page, size_t* lost
     utf16[2 * i + 1] = static_cast<char>(text[i] >> 8);
   }
   Converter c(IconvName(code_page), "UTF-16LE");
-  if (!c.ok()) return EncodeCodePage(text, kAnsiCodePage, lost);
+  if (!c.ok()) {
+    if (code_page != kAnsiCodePage) return EncodeCodePage(text, kAnsiCodePage, lost);
+    // Without the system's conversion tables: Latin-1, '?' for the rest.
+    std::string latin1;
+    size_t unmapped = 0;
+    for (char16_t unit : text) {
+      if (unit > 0xFF) ++unmapped;
+      latin1.push_back(unit > 0xFF ? '?' : static_cast<char>(unit));
+    }
+    if (lost) *lost = unmapped;
+    return latin1;
+  }
   std::string out = RunIconv(c.get(), utf16, [&](std::string& o, const char* in, size_t left) {
     unsigned unit = left >= 2 ? static_cast<unsigned char>(in[0]) | (static_cast<unsigned char>(in[1]) << 8) : 0;
     if (code_page == kAnsiCodePage && IsUndefinedIn1252(unit)) {

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <climits>
 #include <cstring>
 
 namespace Velum {
@@ -75,11 +76,15 @@ long long ParseDecimal(std::u16string_view text) {
   while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n')) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  // Too many digits saturate at the limit of the sign instead of wrapping.
+  const unsigned long long limit = static_cast<unsigned long long>(LLONG_MAX) + (negative ? 1 : 0);
   unsigned long long value = 0;
   for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    if (value < (1ULL << 60)) value = value * 10 + (text[i] - u'0');
+    unsigned digit = text[i] - u'0';
+    value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
   }
-  return negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+  if (!negative) return static_cast<long long>(value);
+  return value == limit ? LLONG_MIN : -static_cast<long long>(value);
 }
 
 long long ParseHex(std::u16string_view text) {

@@ -1,5 +1,6 @@
 // Registry keys as files: "SOFTWARE\<name>" is the file
-// $XDG_CONFIG_HOME/<name>/settings, one "value=text" line per value, UTF-8.
+// $XDG_CONFIG_HOME/<name>/settings, one "value=text" line per value, UTF-8;
+// "SOFTWARE\" alone is $XDG_CONFIG_HOME/settings.
 // Only keys below SOFTWARE\ have a meaning here; others fail to open.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,12 +30,14 @@ std::string ConfigHome() {
 // The folder and file of a key, or empty when the key has no file form.
 bool KeyPaths(const std::u16string& key, std::string* folder, std::string* file) {
   static const std::u16string kPrefix = u"SOFTWARE\\";
-  if (key.size() <= kPrefix.size() || key.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+  if (key.size() < kPrefix.size() || key.compare(0, kPrefix.size(), kPrefix) != 0) return false;
   std::u16string name = key.substr(kPrefix.size());
   if (name.find(u'/') != std::u16string::npos || name.find(u'\\') != std::u16string::npos || name == u"." ||
       name == u"..")
     return false;
-  *folder = ConfigHome() + "/" + Velum::Utf16ToUtf8(name);
+  // An empty application name names the root key itself: its file sits
+  // directly in the configuration folder.
+  *folder = name.empty() ? ConfigHome() : ConfigHome() + "/" + Velum::Utf16ToUtf8(name);
   *file = *folder + "/settings";
   return true;
 }

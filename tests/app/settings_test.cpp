@@ -81,6 +81,12 @@ TEST_F(SettingsTest, EachApplicationNameHasItsOwnKey) {
   Velum::Manager::SetDeviceName(u"Other Brand");
   EXPECT_EQ(ReadLanguageSetting(), 0);
   EXPECT_TRUE(std::filesystem::exists(folders_.config() / "Other Brand" / "settings"));
+  // A config.xml may name no application: its settings are still kept.
+  Velum::Manager::SetDeviceName(u"");
+  EXPECT_EQ(ReadLanguageSetting(), 0);
+  WriteLanguageSetting(1046);
+  EXPECT_EQ(ReadLanguageSetting(), 1046);
+  EXPECT_TRUE(std::filesystem::exists(folders_.config() / "settings"));
   Velum::Manager::SetDeviceName(u"Orvane");
   EXPECT_EQ(ReadLanguageSetting(), 2052);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace Velum {
 namespace {
 
@@ -41,6 +43,12 @@ TEST(TextTest, NumbersParseLikeTheCLibrary) {
     EXPECT_EQ(ParseHex(c.text), c.hex);
   }
   EXPECT_EQ(ToU16(-1033), u"-1033");
+  // Too many digits stop at the limit of their sign, never wrap.
+  EXPECT_EQ(ParseDecimal(u"9223372036854775807"), LLONG_MAX);
+  EXPECT_EQ(ParseDecimal(u"9999999999999999999"), LLONG_MAX);
+  EXPECT_EQ(ParseDecimal(u"-9223372036854775808"), LLONG_MIN);
+  EXPECT_EQ(ParseDecimal(u"-99999999999999999999999"), LLONG_MIN);
+  EXPECT_EQ(ParseDecimal(u"-9223372036854775807"), -LLONG_MAX);
 }
 
 }  // namespace
