@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/folders.h"
 #include "app/identity.h"
@@ -8,6 +10,12 @@
 #include "ui/manager.h"
 
 namespace Orvane {
+namespace {
+
+// How long a second start keeps asking the first to come forward.
+constexpr int kActivateRetryMs = 2000;
+
+}  // namespace
 
 Startup::Startup() = default;
 Startup::~Startup() = default;
@@ -21,7 +29,12 @@ Startup::Outcome Startup::Run(int user_ui_language) {
   bool already_running = false;
   channel_ = AcquireInstance(name, &already_running);
   if (already_running) {
-    SendToInstance(name, FormatOutsideMessage(OutsideMessage{}));
+    // The first instance takes its lock a moment before it listens; a start in
+    // that moment tries again for a little while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kActivateRetryMs);
+    while (!SendToInstance(name, FormatOutsideMessage(OutsideMessage{})) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return Outcome::kAlreadyRunning;
   }
   if (channel_) {

@@ -10,7 +10,9 @@ namespace Orvane {
 // language's primary id; unknown names and "C"/"POSIX" give 1033.
 int LanguageIdFromLocale(std::string_view locale);
 
-// The interface language of the user, from LC_ALL, LC_MESSAGES or LANG.
+// The interface language of the user: the first entry of LANGUAGE, else the
+// first of LC_ALL, LC_MESSAGES and LANG that is set. LANGUAGE does not count
+// under the C locale.
 int UserDefaultUILanguage();
 
 }  // namespace Orvane

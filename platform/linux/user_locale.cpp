@@ -1,5 +1,6 @@
 #include "platform/user_locale.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -28,6 +29,13 @@ constexpr LocaleId kLocales[] = {
     {"ca_ES", 1027}, {"eu_ES", 1069}, {"gl_ES", 1110}, {"is_IS", 1039}, {"ga_IE", 2108},
     {"af_ZA", 1078}, {"sq_AL", 1052}, {"hy_AM", 1067}, {"ka_GE", 1079}, {"kk_KZ", 1087},
     {"bn_BD", 2117}, {"ta_IN", 1097}, {"ur_PK", 1056}, {"fil_PH", 1124}, {"mk_MK", 1071},
+    {"be_BY", 1059}, {"az_AZ", 1068}, {"cy_GB", 1106}, {"mn_MN", 1104}, {"ml_IN", 1100},
+    {"te_IN", 1098}, {"kn_IN", 1099}, {"mr_IN", 1102}, {"gu_IN", 1095}, {"pa_IN", 1094},
+    {"ne_NP", 1121}, {"si_LK", 1115}, {"km_KH", 1107}, {"lo_LA", 1108}, {"my_MM", 1109},
+    {"sw_KE", 1089}, {"am_ET", 1118}, {"uz_UZ", 1091}, {"tg_TJ", 1064}, {"ky_KG", 1088},
+    {"tk_TM", 1090}, {"mt_MT", 1082}, {"lb_LU", 1134}, {"fo_FO", 1080}, {"zu_ZA", 1077},
+    {"xh_ZA", 1076}, {"ps_AF", 1123}, {"or_IN", 1096}, {"as_IN", 1101}, {"tt_RU", 1092},
+    {"fy_NL", 1122}, {"mi_NZ", 1153}, {"bs_BA", 5146},
 };
 
 }  // namespace
@@ -50,11 +58,27 @@ int LanguageIdFromLocale(std::string_view locale) {
 }
 
 int UserDefaultUILanguage() {
+  std::string locale;
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = getenv(var);
-    if (value && *value) return LanguageIdFromLocale(value);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
   }
-  return 1033;
+  // Desktops name the language of messages in LANGUAGE ("zh_CN:en"), ahead of
+  // the locale, unless the locale is the plain C one.
+  int id = LanguageIdFromLocale(locale);
+  bool plain = locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0;
+  const char* language = getenv("LANGUAGE");
+  if (plain || !language) return id;
+  std::string_view list(language);
+  while (!list.empty()) {
+    std::string_view first = list.substr(0, list.find(':'));
+    if (!first.empty()) return LanguageIdFromLocale(first);
+    list.remove_prefix(std::min(list.size(), first.size() + 1));
+  }
+  return id;
 }
 
 }  // namespace Orvane

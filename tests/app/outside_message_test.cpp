@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/user_locale.h"
@@ -50,6 +53,39 @@ TEST(UserLocaleTest, LocaleNamesMapToLanguageIds) {
                {"de", 1031},          {"de_XX", 1031}, {"fr_FR", 1036},       {"ja_JP.eucJP", 1041},
                {"xx_YY", 1033}};
   for (const auto& c : cases) EXPECT_EQ(LanguageIdFromLocale(c.locale), c.id) << c.locale;
+}
+
+TEST(UserLocaleTest, TheUsersLanguageComesFromLanguageThenTheLocale) {
+  const char* const kVars[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* var : kVars) {
+    const char* value = getenv(var);
+    saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  const struct {
+    const char* values[4];  // LC_ALL, LC_MESSAGES, LANG, LANGUAGE; null: unset
+    int id;
+  } cases[] = {
+      {{nullptr, nullptr, "en_US.UTF-8", "zh_CN:en"}, 2052},  // LANGUAGE first
+      {{nullptr, nullptr, "en_US.UTF-8", ":pt_BR"}, 1046},    // empty entries skipped
+      {{nullptr, nullptr, "C.UTF-8", "zh_CN"}, 1033},         // not under the C locale
+      {{nullptr, nullptr, nullptr, "zh_CN"}, 1033},
+      {{"de_DE.UTF-8", "fr_FR", "ja_JP", nullptr}, 1031},
+      {{nullptr, "fr_FR", "ja_JP", ""}, 1036},
+      {{nullptr, nullptr, "be_BY.UTF-8", nullptr}, 1059},
+      {{nullptr, nullptr, nullptr, nullptr}, 1033},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < 4; ++i) {
+      if (c.values[i]) setenv(kVars[i], c.values[i], 1);
+      else unsetenv(kVars[i]);
+    }
+    EXPECT_EQ(UserDefaultUILanguage(), c.id) << (c.values[3] ? c.values[3] : "-");
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (saved[i]) setenv(kVars[i], saved[i]->c_str(), 1);
+    else unsetenv(kVars[i]);
+  }
 }
 
 }  // namespace
