@@ -369,6 +369,9 @@ void KeyboardDlg::CloseBehaviour() {
   if (mode == 0) {
     ShowCloseWindowTip(hwnd_);
     mode = ReadSetting(u"exit_mode");
+    // The prompt went away without a choice (a rescan closes popups, or the
+    // desktop closed it): the window stays as it was.
+    if (mode == 0) return;
   }
   if (mode == 1) {
     // Without a tray to show the icon, a hidden window could not be found again.

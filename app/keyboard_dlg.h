@@ -71,6 +71,9 @@ inline constexpr unsigned kWindowIconResource = 107;
 
 class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardDef {
  public:
+  // The tab bar's id of the custom key page.
+  static constexpr unsigned kCustomKeyTabId = 1;
+
   KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router);
   ~KeyboardDlg() override;
 
@@ -168,6 +171,8 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   // The tab bar and the page area, shown or hidden; the home page's controls
   // show while they are hidden.
   void ShowPages(bool show);
+  // The page title and icon of a tab, by its id.
+  void ShowPageTitle(unsigned tab_id);
   void ClearPageTitle();
   void ApplyTabTexts();
   void SetStatusText(int text_id);
@@ -205,6 +210,7 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   bool tray_shown_ = false;
   Velum::HICON tray_icon_ = nullptr;
   bool first_frame_noted_ = false;
+  int status_text_id_ = 61;         // the home page's status text, as the last connection update set it
   bool device_area_shown_ = false;  // the home page's device area, shown after a keyboard was found
 };
 

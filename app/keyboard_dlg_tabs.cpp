@@ -26,8 +26,11 @@ struct TabSpec {
   int text;
 };
 constexpr TabSpec kTabs[] = {
-    {0, u"icon\\tab_home.png", 50},      {1, u"icon\\tab_customkey.png", 51}, {2, u"icon\\tab_macro.png", 52},
-    {3, u"icon\\tab_light.png", 53},     {5, u"icon\\tab_config.png", 56},
+    {0, u"icon\\tab_home.png", 50},
+    {KeyboardDlg::kCustomKeyTabId, u"icon\\tab_customkey.png", 51},
+    {2, u"icon\\tab_macro.png", 52},
+    {3, u"icon\\tab_light.png", 53},
+    {5, u"icon\\tab_config.png", 56},
 };
 
 // The language text of a tab's title, by the tab's id.
@@ -125,8 +128,12 @@ void KeyboardDlg::OnTabSelected(int position) {
     return;
   }
   ShowPages(true);
-  page_title->SetTitle(GetText(kDialogSection, TitleTextOf(id)));
-  if (const char16_t* icon = PageIconOf(id)) {
+  ShowPageTitle(id);
+}
+
+void KeyboardDlg::ShowPageTitle(unsigned tab_id) {
+  page_title->SetTitle(GetText(kDialogSection, TitleTextOf(tab_id)));
+  if (const char16_t* icon = PageIconOf(tab_id)) {
     page_icon->SetImage(icon, 1);
     page_icon->SetVisible(1);
   }

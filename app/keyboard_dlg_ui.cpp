@@ -187,6 +187,7 @@ void KeyboardDlg::UISize(CRect client) {
 // ---------------------------------------------------------------------------
 
 void KeyboardDlg::SetStatusText(int text_id) {
+  status_text_id_ = text_id;
   if (status_text != nullptr) status_text->SetTitle(GetText(kDialogSection, text_id));
 }
 
@@ -200,7 +201,7 @@ void KeyboardDlg::ApplyTexts() {
   UpdateCloseTooltip();
   if (minimise_button != nullptr) minimise_button->SetTooltip(GetText(kDialogSection, 2));
   if (website_button != nullptr) website_button->SetTooltip(GetText(kDialogSection, 5));
-  SetStatusText(KeyboardPresent() ? 60 : 61);
+  SetStatusText(status_text_id_);
   for (int position = Page::kCustomKey; position < Page::kCount; ++position) {
     if (MainPage* page = GetPage(position)) page->ApplyTexts();
   }
@@ -247,6 +248,7 @@ void KeyboardDlg::OnConnectionUpdate() {
 
   if (plan.show_pages) {
     ShowPages(true);
+    ShowPageTitle(kCustomKeyTabId);
     if (plan.select_tab >= 0) SelectPage(plan.select_tab);
   } else {
     SelectPage(Page::kHome);

@@ -224,6 +224,26 @@ TEST_F(MainWindow, CloseAsksOnceAndTheFirstChoiceHidesToTheTray) {
   EXPECT_TRUE(EndCodes().empty());
 }
 
+TEST_F(MainWindow, ACloseQuestionThatGoesAwayUnansweredChangesNothing) {
+  Open();
+  ASSERT_EQ(ReadSetting(u"exit_mode"), 0);
+  bool asked = false;
+  ModalScript script([&] {
+    Velum::HWND tip = Velum::FindWindow(u"VelumClient", u"CloseWindowTipDlg");
+    if (tip == nullptr || Velum::Headless::PresentCount(tip) == 0) return false;
+    asked = true;
+    Unplug();  // the rescan closes the open popups
+    return true;
+  });
+  Click(Id::kClose);
+  ASSERT_TRUE(PumpUntil([&] { return asked && !window->KeyboardPresent(); }));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Velum::FindWindow(u"VelumClient", u"CloseWindowTipDlg"), nullptr);
+  EXPECT_TRUE(EndCodes().empty()) << "nobody chose to exit";
+  EXPECT_TRUE(window->IsWindowVisible());
+  EXPECT_EQ(ReadSetting(u"exit_mode"), 0);
+}
+
 TEST_F(MainWindow, TheCloseButtonExitsWhenTheChoiceWasToExit) {
   Open();
   ASSERT_TRUE(WriteSetting(u"exit_mode", u"2"));
