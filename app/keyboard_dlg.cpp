@@ -128,10 +128,7 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
                                           [this] { return worker_.ConnectionMode(); }, nullptr, nullptr, nullptr}),
       worker_(parts.Link(), commands_, macros_, *sink_, device_commands_, parts.GetSleeper()),
       clipboard_(std::make_unique<Clipboard>(*this)) {
-  commands_.SetListener([this](int command) {
-    Wake();
-    if (command_observer_) command_observer_(command);
-  });
+  commands_.SetListener([this](int) { Wake(); });
   macros_.SetListener([this](int) { Wake(); });
   SetWorkCheck([this] { return worker_.HasWork(); });
 

@@ -122,8 +122,9 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   void Exit();
   bool TrayIconShown() const { return tray_shown_; }
 
-  // Hears every queued command (tests), besides the worker's wake-up.
-  void SetCommandObserver(std::function<void(int)> observer) { command_observer_ = std::move(observer); }
+  // Hears every queued command in queue order (tests); set before the window
+  // is created. It runs under the queue's lock: it must not wait.
+  void SetCommandObserver(std::function<void(int)> observer) { commands_.SetObserver(std::move(observer)); }
   const WorkerQueue& Commands() const { return commands_; }
 
  protected:
@@ -187,7 +188,6 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   MainWindowState state_;
   WorkerQueue commands_;  // worker commands, first in first out
   WorkerQueue macros_;    // macro ids waiting for playback
-  std::function<void(int)> command_observer_;
   std::vector<std::u16string> blocked_words_;
   std::array<std::unique_ptr<MainPage>, 5> page_objects_;  // by tab position; [0] stays empty
 

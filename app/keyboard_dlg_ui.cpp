@@ -167,8 +167,8 @@ void KeyboardDlg::UISize(CRect client) {
   sys(minimise_button, 1);
   sys(website_button, 2);
   int website_left = close_left - 2 * kSysButtonStep;
-  battery->SetRect(CRect(website_left - 70, 25, website_left - 26, 45));
-  connection_icon->SetRect(CRect(website_left - 106, 23, website_left - 82, 47));
+  battery->SetRect(CRect(website_left - 80, 25, website_left - 26, 45));
+  connection_icon->SetRect(CRect(website_left - 116, 23, website_left - 92, 47));
 
   // The home page: the status, the device list on its area, the store link
   // and the version and information lines at the foot.

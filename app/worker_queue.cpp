@@ -6,6 +6,7 @@ void WorkerQueue::Push(int value) {
   {
     std::lock_guard lock(mutex_);
     values_.push_back(value);
+    if (observer_) observer_(value);
   }
   if (listener_) listener_(value);
 }

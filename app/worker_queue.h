@@ -4,7 +4,9 @@
 // each with its own lock.
 //
 // A listener hears every push, after the lock is released (the main window
-// wakes its worker there). Threads: any.
+// wakes its worker there). An observer hears every push under the lock, so
+// it hears the pushes of several threads in the order they were made; it
+// must not call into the queue or wait for anything. Threads: any.
 #pragma once
 
 #include <cstddef>
@@ -30,11 +32,13 @@ class WorkerQueue {
 
   // Set before other threads push (it is not guarded).
   void SetListener(Listener listener) { listener_ = std::move(listener); }
+  void SetObserver(Listener observer) { observer_ = std::move(observer); }
 
  private:
   mutable std::mutex mutex_;  // guards values_
   std::deque<int> values_;
   Listener listener_;
+  Listener observer_;
 };
 
 }  // namespace Orvane
