@@ -106,6 +106,36 @@ TEST(KeyboardLink, ModesOneAndTwoWithoutCable) {
   EXPECT_TRUE(mode2->Reports().empty());
 }
 
+TEST(KeyboardLink, OnlyTheSupportedModelIsTalkedTo) {
+  SimLink sim;
+  sim.AddT880Catalogue();
+  sim.link.AddCatalogEntry(0x1209, 0x0150, u"", 150, 0, u"");
+  auto other = sim.bus.Plug(Keyboard(0x0150, u"Other", {kVendor2}));
+
+  // Another model alone counts as present, but nothing of it is listed,
+  // selected or written to once the supported model is selected.
+  RescanResult rescan = sim.link.Rescan();
+  EXPECT_TRUE(rescan.present);
+  EXPECT_EQ(rescan.connected, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(rescan.connection_mode, -1);
+  std::vector<LinkInterfaceInfo> list;
+  ASSERT_TRUE(sim.link.ListInterfaces(list));
+  EXPECT_TRUE(list.empty());
+  EXPECT_FALSE(sim.link.SendOutput(Output(0x88)));
+  EXPECT_TRUE(other->Reports().empty());
+
+  auto t880 = sim.PlugCable();
+  rescan = sim.link.Rescan();
+  EXPECT_EQ(rescan.connected, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(rescan.connection_mode, 0);
+  ASSERT_TRUE(sim.link.ListInterfaces(list));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].model, 201);
+  EXPECT_TRUE(sim.link.SendOutput(Output(0x88)));
+  EXPECT_EQ(t880->AcceptedReports().size(), 1u);
+  EXPECT_TRUE(other->Reports().empty());
+}
+
 TEST(KeyboardLink, FindInterfaceLetsTheFirstEntryDecide) {
   SimLink sim;
   sim.link.AddCatalogEntry(0x1209, 0x0880, u"", 201, 0, u"");

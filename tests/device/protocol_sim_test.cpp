@@ -84,6 +84,22 @@ TEST_F(ProtocolOnSimulator, FamilyBWirelessSendsAPayloadAndMode4ItsColour) {
   EXPECT_TRUE(sim.sleeper.Waits().empty());  // payloads go without the feature wait
 }
 
+TEST_F(ProtocolOnSimulator, EveryModeButCableIsTheWirelessVariant) {
+  auto keyboard = Connect(false);
+  const LightRecord light = Light(2, 4, 3, 1, 1, 5, 0, 0);
+  int commands = 0;
+  for (int mode : {1, 2, -1}) {
+    SCOPED_TRACE(mode);
+    protocol.ApplyLighting(201, mode, &light, 0);
+    EXPECT_EQ(keyboard->State().last_lighting_command, SimLightingCommand::WirelessB);
+    EXPECT_EQ(keyboard->State().lighting_commands, ++commands);
+  }
+  sim.sleeper.Clear();
+  protocol.FactoryReset(201, -1);
+  EXPECT_EQ(keyboard->State().wireless_reset_ends, 1);
+  EXPECT_EQ(sim.sleeper.Waits(), std::vector<int>{1600});
+}
+
 TEST_F(ProtocolOnSimulator, FamilyAParametersFirstThenTheSelectedModeAfterAnEffectChange) {
   auto keyboard = Connect(true);
   const LightRecord light = Light(6, 3, 2, 1, 1, 0, 0x000000FF, 0);
@@ -181,6 +197,20 @@ TEST_F(ProtocolOnSimulator, StreamStartsOnceAndSendsSixChunksAFrame) {
   }
   EXPECT_EQ(reports[6].bytes[2], 30);  // the sixth chunk announces 30
   EXPECT_EQ(sim.sleeper.Waits(), std::vector<int>(12, 1));
+}
+
+TEST_F(ProtocolOnSimulator, AStartOfStreamTheKeyboardRefusedIsSentAgain) {
+  auto keyboard = Connect(true);
+  const KeyIndexMap map = {{4, 0}};
+  keyboard->FailWrites(2);  // the start report and its one retry
+  protocol.StreamKeyColours({{4, 0x00332211}}, map);
+  EXPECT_FALSE(keyboard->State().stream_started);
+  protocol.StreamKeyColours({{4, 0x00332211}}, map);
+  EXPECT_TRUE(keyboard->State().stream_started);
+  protocol.StreamKeyColours({{4, 0x00332211}}, map);
+  int starts = 0;
+  for (const auto& report : keyboard->AcceptedReports()) starts += report.interface_number == 2;
+  EXPECT_EQ(starts, 1) << "once taken, the start is not sent again";
 }
 
 TEST_F(ProtocolOnSimulator, WithoutAStreamInterfaceNoChunkGoesOut) {
