@@ -63,10 +63,20 @@ TEST(GuiMainWindow, ShowsOnTheDesktopHandsOverToNoSecondAndEndsOnTheExitMessage)
   EXPECT_EQ(RunToEnd({"import", "-display", x.Display(), "-window", "root", shot}, 20s), 0);
   EXPECT_TRUE(std::filesystem::exists(shot));
 
+  // Out of sight (as a window hidden to the tray is), the first comes back
+  // when a second start hands over to it.
+  std::string id = found.substr(0, found.find('\n'));
+  ASSERT_EQ(RunToEnd({"xdotool", "windowunmap", "--sync", id}, 5s), 0);
+  ASSERT_NE(RunToEnd({"xdotool", "search", "--onlyvisible", "--name", "^Orvane$"}, 5s), 0);
   ProgramProcess second;
   ASSERT_TRUE(second.Start(ORVANE_PROGRAM_DIR, {"--simulate"}, env, log, ""));
   EXPECT_EQ(second.WaitForExit(kBound), 0);
   EXPECT_TRUE(first.Running());
+  deadline = std::chrono::steady_clock::now() + kBound;
+  do {
+    search = RunToEnd({"xdotool", "search", "--onlyvisible", "--name", "^Orvane$"}, 5s);
+  } while (search != 0 && std::chrono::steady_clock::now() < deadline);
+  EXPECT_EQ(search, 0) << "the first window did not come forward";
 
   setenv("XDG_RUNTIME_DIR", user.runtime().c_str(), 1);
   ASSERT_TRUE(Orvane::SendToInstance(u"Orvane", "message 1691 0 610"));
