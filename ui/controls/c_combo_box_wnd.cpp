@@ -30,7 +30,14 @@ void CComboBoxWnd::InitUI(CRect client) {
 
 int CComboBoxWnd::OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t lParam) {
   if (id != kListId || code != kNotifyClick) return 0;
-  if (combo_ != nullptr) combo_->OnMessage(0, kNotifyClick, wParam, lParam);
+  // The pick waits until the window is gone (see WM_CLOSE): the combo's
+  // owner may run a modal loop or remove the combo when it hears of it, and
+  // neither may pull this window or its list out from under the release
+  // that is still being handled.
+  if (pick_ < 0) {
+    pick_ = static_cast<int>(wParam);
+    pick_lparam_ = lParam;
+  }
   if (!closing_) {
     closing_ = true;
     CloseWindow();
@@ -39,6 +46,26 @@ int CComboBoxWnd::OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_
 }
 
 LRESULT CComboBoxWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) {
+    closing_ = true;
+    in_close_ = true;
+    if (HWND hwnd = hwnd_) Velum::DestroyWindow(hwnd);
+    if (!destroyed_) {
+      // Destruction already under way further up: that call ends the object.
+      in_close_ = false;
+      return 0;
+    }
+    // Until now the combo could still detach this window while it went.
+    MControl* combo = combo_;
+    int pick = pick_;
+    intptr_t pick_lparam = pick_lparam_;
+    delete this;
+    if (combo != nullptr) {
+      combo->OnMessage(0, kNotifyDropDownClosed, 0, 0);
+      if (pick >= 0) combo->OnMessage(0, kNotifyClick, static_cast<unsigned>(pick), pick_lparam);
+    }
+    return 0;
+  }
   if (msg == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && !closing_) {
     closing_ = true;
     CloseWindow();
@@ -49,6 +76,9 @@ LRESULT CComboBoxWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CComboBoxWnd::OnDestroyMessage(HWND hwnd) {
   MPopupWnd::OnDestroyMessage(hwnd);
   list_ = nullptr;
+  destroyed_ = true;
+  // Closing by WM_CLOSE reports and deletes once DestroyWindow returned.
+  if (in_close_) return;
   if (combo_ != nullptr) combo_->OnMessage(0, kNotifyDropDownClosed, 0, 0);
   // The window owns itself: it goes with its native window.
   delete this;

@@ -6,13 +6,18 @@
 // it; the window deletes itself once its native window is gone. It reports
 // to its combo:
 //
-//   code 2 from the list     combo->OnMessage(0, 2, row, 19), then it closes
+//   code 2 from the list     it closes; once its window is gone:
+//                            combo->OnMessage(0, 22, 0, 0), then
+//                            combo->OnMessage(0, 2, row, 19)
 //   its window destroyed     combo->OnMessage(0, 22, 0, 0)
 //
+// The pick is told only after the window and its list are gone, so the
+// combo's owner may open a modal box or remove the combo when it hears of it.
 // It also closes when it loses the activation (a click elsewhere).
 // Thread: the window's thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ui/m_popup_wnd.h"
@@ -61,6 +66,10 @@ class CComboBoxWnd : public MPopupWnd {
   CComboBoxList* list_ = nullptr;   // owned by the window's manager
   Look look_;
   bool closing_ = false;
+  bool in_close_ = false;       // handling WM_CLOSE: it deletes the object
+  bool destroyed_ = false;      // the native window is gone
+  int pick_ = -1;               // the row picked, told to the combo once closed
+  intptr_t pick_lparam_ = 0;
 };
 
 }  // namespace Velum

@@ -11,8 +11,9 @@
 // below the box: from 4 pixels inside its left edge to 6 inside its right,
 // 2 pixels below it, as high as the items shown (all, at most 5) x 30 + 12.
 // A drop-down that would pass the bottom of the work area opens above the
-// box instead, as wide as the box. Picking an item there selects it and
-// sends code 2 (index, 0) to the owner.
+// box instead, as wide as the box. Picking an item there closes the
+// drop-down, then selects the item and sends code 2 (index, 0) to the owner,
+// which may open a modal box or remove the combo while it handles it.
 //
 // The picture is a strip of 4 frames, each stretched nine-part with margins
 // of 10 pixels (36 on the right, where the arrow is); the current item's text

@@ -3,6 +3,7 @@
 // drop-down opens, picking an item and every way the drop-down closes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +32,23 @@ std::u16string Texts(const MComboBox& combo) {
   return all;
 }
 
+// A dialog that may act on a pick while it is being told of it.
+class PickOwner : public ListDialog {
+ public:
+  std::function<void()> on_pick;
+
+  int OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t lParam) override {
+    int answer = ListDialog::OnMessage(id, code, wParam, lParam);
+    if (id == kCombo && code == kNotifyClick && on_pick) on_pick();
+    return answer;
+  }
+};
+
 // A combo box of `count` items ("item 0", ... with data 100 + i) on a shown
 // dialog at (x, y) of the screen.
 struct ComboFixture {
   FixtureProgram program;
-  ListDialog dialog;
+  PickOwner dialog;
   MComboBox* combo = nullptr;
 
   explicit ComboFixture(int count, int x = 100, int y = 100) {
@@ -222,6 +235,57 @@ TEST(ComboDropDown, PickingARowSelectsItReportsAndCloses) {
   EXPECT_FALSE(f.combo->IsDropDownOpen());
   EXPECT_FALSE(IsWindow(wnd)) << "the drop-down closed itself";
   EXPECT_EQ(f.combo->GetDropDown(), nullptr) << "its destruction told the combo (code 22)";
+}
+
+// The owner hears of the pick once the drop-down is gone, so what it does
+// then cannot pull the drop-down out from under the release (run these under
+// the address sanitizer).
+TEST(ComboDropDown, AnOwnerMayRunAModalLoopWhenAnItemIsPicked) {
+  ComboFixture f(3);
+  f.Open();
+  HWND wnd = DropDownWindow();
+  ASSERT_NE(wnd, nullptr);
+  f.dialog.notes.clear();
+  bool closed_before = false;
+  UINT result = 0;
+  f.dialog.on_pick = [&] {
+    closed_before = !IsWindow(wnd) && !f.combo->IsDropDownOpen() && f.combo->GetDropDown() == nullptr;
+    // A message box: it takes the activation from whatever had it and runs
+    // its own loop until its close, already posted, comes through.
+    ListDialog box;
+    ASSERT_TRUE(box.Make(200, 100, 150, 150));
+    box.DoCancel();
+    result = box.ShowModal(SW_SHOW);
+  };
+  Headless::ClickAt(wnd, 50, 6 + 30 + 15);
+  Headless::PumpMessages();
+  EXPECT_EQ(result, 2u) << "the box's loop ran to its end";
+  EXPECT_TRUE(closed_before) << "the drop-down closed before the owner heard of the pick";
+  EXPECT_EQ(f.dialog.Of(kCombo), (std::vector<Note>{{kCombo, kNotifyClick, 1, 0}}));
+  EXPECT_EQ(f.combo->GetCurSel(), 1);
+  EXPECT_EQ(f.combo->GetTitle(), u"item 1");
+  EXPECT_EQ(CountDropDowns(), 0);
+}
+
+TEST(ComboDropDown, AnOwnerMayRemoveTheComboWhenAnItemIsPicked) {
+  ComboFixture f(3);
+  f.Open();
+  HWND wnd = DropDownWindow();
+  ASSERT_NE(wnd, nullptr);
+  f.dialog.notes.clear();
+  f.dialog.on_pick = [&] {
+    EXPECT_TRUE(f.dialog.GetPaintManager().RemoveControl(f.combo));
+    f.combo = nullptr;
+  };
+  Headless::ClickAt(wnd, 50, 6 + 2 * 30 + 15);
+  Headless::PumpMessages();
+  EXPECT_EQ(f.dialog.notes, (std::vector<Note>{{kCombo, kNotifyClick, 2, 0}}));
+  EXPECT_EQ(f.dialog.GetPaintManager().GetControl(kCombo), nullptr);
+  EXPECT_FALSE(IsWindow(wnd));
+  EXPECT_EQ(CountDropDowns(), 0);
+  // The window goes on working without the combo.
+  f.dialog.ClickAt(100, 39);
+  EXPECT_EQ(CountDropDowns(), 0);
 }
 
 TEST(ComboDropDown, TheWheelScrollsTheRowsThatDoNotFit) {
