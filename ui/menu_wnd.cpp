@@ -11,6 +11,23 @@
 
 namespace Velum {
 
+std::u16string ShownMenuTitle(std::u16string_view title, int* mnemonic) {
+  std::u16string shown;
+  shown.reserve(title.size());
+  int marked = -1;
+  for (size_t i = 0; i < title.size(); ++i) {
+    if (title[i] != u'&') {
+      shown.push_back(title[i]);
+      continue;
+    }
+    if (++i >= title.size()) break;
+    if (title[i] != u'&' && marked < 0) marked = static_cast<int>(shown.size());
+    shown.push_back(title[i]);
+  }
+  if (mnemonic != nullptr) *mnemonic = marked;
+  return shown;
+}
+
 MenuWnd::MenuWnd(MObject* parent)
     : parent_(parent), font_name_(Manager::GetFontName()), font_size_(Manager::GetFontWidth()) {}
 
@@ -88,7 +105,7 @@ MControl* MenuWnd::AddMenu(const std::u16string& text, unsigned id, const std::u
     if (auto* entry = dynamic_cast<MenuEntry*>(item); entry && checkable) entry->SetCheckable(1);
     // The menu widens to the longest title.
     Font font(font_name_, font_size_);
-    SizeF size = MRender::GetTextBounds(font, StringFormat::SingleLine(), text);
+    SizeF size = MRender::GetTextBounds(font, StringFormat::SingleLine(), ShownMenuTitle(text));
     int wanted = static_cast<int>(std::ceil(size.width)) + indent_ + 4;
     if (wanted > width_) width_ = wanted;
   }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/c_rect.h"
@@ -21,6 +22,12 @@
 namespace Velum {
 
 class MControl;
+
+// A menu title as shown: '&' marks the next character as the item's
+// mnemonic and is not shown, "&&" shows one '&', a '&' at the end is
+// dropped. `mnemonic` gets the index of the first marked character in the
+// shown text, or -1.
+std::u16string ShownMenuTitle(std::u16string_view title, int* mnemonic = nullptr);
 
 // What a menu needs of its items beyond MControlFont; MenuItem implements it.
 class MenuEntry {
@@ -57,7 +64,7 @@ class MenuWnd : public MWindow, public MObject {
   HWND Create(HWND owner, POINT point, UINT message_id, int frame_size, int width, enumBackMode mode);
 
   // Adds an item (a separator with AddSeparator); null when MenuItem cannot
-  // be built.
+  // be built. The text may mark a mnemonic with '&' (ShownMenuTitle).
   MControl* AddMenu(const std::u16string& text, unsigned id, const std::u16string& image = {},
                     bool checkable = false);
   MControl* AddSeparator(unsigned id, const std::u16string& image = {});

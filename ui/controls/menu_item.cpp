@@ -1,11 +1,59 @@
 #include "ui/controls/menu_item.h"
 
+#include <pango/pangocairo.h>
+
+#include <cmath>
+
 #include "ui/host/window_system.h"
 #include "ui/m_render.h"
 #include "ui/notify_codes.h"
 #include "ui/paint_manager.h"
+#include "ui/text.h"
+#include "ui/text_engine.h"
 
 namespace Velum {
+
+namespace {
+
+// One line, left-aligned and centred vertically in `box`, as DrawString
+// places it, with the mnemonic character underlined.
+void DrawTitle(cairo_t* cr, const std::u16string& title, const Font& font, const CRect& box, uint32_t argb,
+               int hint) {
+  int mnemonic = -1;
+  std::u16string shown = ShownMenuTitle(title, &mnemonic);
+  StringFormat format = StringFormat::SingleLine();
+  format.align = 0;
+  if (mnemonic < 0) {
+    MRender::DrawString(cr, shown, font, box, format, argb, hint);
+    return;
+  }
+  if (shown.empty() || (argb >> 24) == 0) return;
+  PangoLayout* layout = TextEngine::CreateLayout(cr, shown, font, format, box.Width(), box.Height(), hint);
+  size_t length = shown[mnemonic] >= 0xD800 && shown[mnemonic] <= 0xDBFF ? 2 : 1;
+  std::u16string_view view(shown);
+  PangoAttribute* underline = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+  underline->start_index = static_cast<guint>(Utf16ToUtf8(view.substr(0, mnemonic)).size());
+  underline->end_index = underline->start_index + static_cast<guint>(Utf16ToUtf8(view.substr(mnemonic, length)).size());
+  PangoAttrList* attrs = pango_layout_get_attributes(layout) != nullptr
+                             ? pango_attr_list_copy(pango_layout_get_attributes(layout))
+                             : pango_attr_list_new();
+  pango_attr_list_insert(attrs, underline);
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  double height = static_cast<double>(logical.height) / PANGO_SCALE;
+  cairo_save(cr);
+  cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+  cairo_clip(cr);
+  MRender::SetSourceArgb(cr, argb);
+  cairo_move_to(cr, box.left, std::round(box.top + (box.Height() - height) / 2));
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+  g_object_unref(layout);
+}
+
+}  // namespace
 
 MenuItem::MenuItem(MObject* parent, unsigned id, CRect rect, const std::u16string& title, int visible, int enabled)
     : MControlFont(parent, id, rect, title, visible, enabled) {
@@ -75,11 +123,9 @@ void MenuItem::DrawFrame(cairo_t* cr, int frame, const CRect& box) {
     MRender::DrawImage(cr, image_->image.get(), CRect(x, y, x + fw, y + image_height_), f * fw, 0, fw, image_height_);
   }
   if (!title_.empty()) {
-    StringFormat format = StringFormat::SingleLine();
-    format.align = 0;
     bool disabled = frame == 3 || frame == 5;
-    MRender::DrawString(cr, title_, *GetGDIFont(), CRect(kIconColumn, 0, box.right, box.bottom), format,
-                        disabled ? kDisabledColour : kTitleColour, rendering_hint_);
+    DrawTitle(cr, title_, *GetGDIFont(), CRect(kIconColumn, 0, box.right, box.bottom),
+              disabled ? kDisabledColour : kTitleColour, rendering_hint_);
   }
 }
 

@@ -15,8 +15,10 @@
 // the highlight colour (ARGB) or draw the highlight picture there; the icon
 // (the item's strip) is centred in the 30-pixel icon column (a checked item
 // without a strip shows a tick there); the title
-// follows the column on one line in white (0xFE808080 when disabled). Class
-// name "MenuItem". UI thread.
+// follows the column on one line in white (0xFE808080 when disabled), its
+// mnemonic prefix shown as a menu shows it: "&Open" as "Open" with the O
+// underlined, "&&" as one '&' (ShownMenuTitle). Class name "MenuItem". UI
+// thread.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 // balloons and the menu items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "ui/controls/menu_item.h"
 #include "ui/host/headless/headless_input.h"
 #include "ui/host/window_system.h"
+#include "ui/m_render.h"
 #include "ui/menu_wnd.h"
 #include "ui/notify_codes.h"
 #include "ui/text.h"
@@ -549,6 +551,53 @@ class MenuOwner : public ButtonsDialog {
   }
   std::vector<Note> posted;  // {item id, -, wParam}
 };
+
+TEST(MenuTitles, AnAmpersandMarksTheMnemonicAndIsNotShown) {
+  const struct {
+    const char16_t* title;
+    const char16_t* shown;
+    int mnemonic;
+  } kCases[] = {
+      {u"Undo(&U)", u"Undo(U)", 5},      {u"&Open", u"Open", 0},        {u"Save && quit", u"Save & quit", -1},
+      {u"A&&B&c", u"A&Bc", 3},           {u"&a&b", u"ab", 0},           {u"Tail&", u"Tail", -1},
+      {u"&&&x", u"&x", 1},               {u"", u"", -1},                {u"Plain", u"Plain", -1},
+      {u"&\U0001F600!", u"\U0001F600!", 0},
+  };
+  for (const auto& c : kCases) {
+    int mnemonic = -2;
+    EXPECT_EQ(ShownMenuTitle(c.title, &mnemonic), c.shown) << Utf16ToUtf8(c.title);
+    EXPECT_EQ(mnemonic, c.mnemonic) << Utf16ToUtf8(c.title);
+  }
+}
+
+TEST_F(Buttons, AMenuItemUnderlinesItsMnemonicInsteadOfShowingTheMark) {
+  ButtonsDialog d;
+  ASSERT_TRUE(d.Make(240, 110));
+  auto* marked = d.Add<MenuItem>(u"MenuItem", 1, CRect(10, 10, 210, 45), u"Undo(&U)");
+  auto* plain = d.Add<MenuItem>(u"MenuItem", 2, CRect(10, 60, 210, 95), u"Undo(U)");
+  ASSERT_TRUE(marked && plain);
+  ASSERT_TRUE(d.ShowAndPaint());
+  HWND hwnd = d.GetSafeHwnd();
+  // The two items show the same text; only the underline differs.
+  int changed = 0, top = 1000, bottom = -1, left = 1000, right = -1;
+  for (int y = 0; y < 35; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      if (Pixel(hwnd, 10 + x, 10 + y) == Pixel(hwnd, 10 + x, 60 + y)) continue;
+      ++changed;
+      top = std::min(top, y), bottom = std::max(bottom, y);
+      left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  ASSERT_GT(changed, 0) << "no underline";
+  EXPECT_LE(bottom - top, 2) << "more than a line differs: the mark shows";
+  // Under the U: after the icon column and "Undo(", about a letter wide.
+  const Font& font = *marked->GetGDIFont();
+  int before = static_cast<int>(MRender::GetTextBounds(font, StringFormat::SingleLine(), u"Undo(").width);
+  int letter = static_cast<int>(MRender::GetTextBounds(font, StringFormat::SingleLine(), u"U").width);
+  EXPECT_NEAR(left, MenuItem::kIconColumn + before, 2);
+  EXPECT_NEAR(right - left + 1, letter, 3);
+  d.DestroyWindow();
+}
 
 TEST_F(Buttons, ACheckItemSendsSevenNeverTwoAndKeepsTheMenuOpen) {
   MenuOwner owner;

@@ -248,6 +248,23 @@ TEST_F(Edits, ContextMenuRunsTheChosenCommand) {
   Pump();
 }
 
+TEST_F(Edits, TheContextMenuUnderlinesItsMnemonics) {
+  ASSERT_TRUE(d.Make(300, 200));
+  auto* edit = Create<MRichEdit>(u"MRichEdit", 40, CRect(10, 10, 210, 110), u"menu text");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(d.ShowAndPaint());
+  edit->SetSel(0, 4);
+  POINT at{20, 20};
+  ClientToScreen(d.GetSafeHwnd(), &at);
+  HWND menu = edit->ShowContextMenu(at);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(Headless::PumpUntil([&] { return Headless::PresentCount(menu) > 0; }, 2000));
+  Pump();
+  ExpectGolden(menu, "context_menu.png");
+  DestroyWindow(menu);
+  Pump();
+}
+
 TEST_F(Edits, LoadsAndSavesPlainTextAsRichText) {
   ASSERT_TRUE(d.Make(300, 200));
   auto* edit = Create<MRichEdit>(u"MRichEdit", 40, CRect(10, 10, 210, 110), u"");
