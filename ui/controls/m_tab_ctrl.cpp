@@ -4,6 +4,7 @@
 
 #include "ui/controls/backdrop.h"
 #include "ui/controls/m_panel.h"
+#include "ui/controls/m_tab_layout.h"
 #include "ui/host/window_system.h"
 #include "ui/m_render.h"
 #include "ui/notify_codes.h"
@@ -77,6 +78,7 @@ int MTabCtrl::GetItemVisible(int index) const { return ValidIndex(index) ? tabs_
 
 int MTabCtrl::DeleteItem(int index) {
   if (!ValidIndex(index)) return 0;
+  StopAnimation();
   MControl* page = tabs_[index]->page;
   tabs_.erase(tabs_.begin() + index);
   // The selected tab stays selected when a tab before it goes.
@@ -162,22 +164,48 @@ void MTabCtrl::ShowPages() {
 
 int MTabCtrl::SetSelectItem(int index) {
   if (!ValidIndex(index) || index == select_) return select_;
+  StopAnimation();
   prev_select_ = select_;
   select_ = index;
   hover_ = -1;
   SendMessageW(kNotifyClick, static_cast<unsigned>(index), 0);
   ShowPages();
-  if (animate_change_ && manager_ != nullptr && prev_select_ >= 0) {
+  if (animate_change_ && manager_ != nullptr && prev_select_ >= 0 && ValidIndex(select_)) {
     animate_total_ = type_ == TAB_HORIZONTAL ? rect_.Width() : rect_.Height();
     animate_offset_ = 0;
     animating_ = animate_total_ > 0;
     if (animating_) {
       manager_->KillTimer(this, kAnimateTimer);
       manager_->SetTimer(this, kAnimateTimer, kAnimateIntervalMs);
+      SlidePage(select_, SlideDistance());
     }
   }
   UpdateControl(0);
   return prev_select_;
+}
+
+int MTabCtrl::SlideDistance() const {
+  if (!animating_) return 0;
+  int left = animate_total_ - std::abs(animate_offset_);
+  return select_ > prev_select_ ? left : -left;
+}
+
+void MTabCtrl::SlidePage(int index, int distance) {
+  if (!ValidIndex(index)) return;
+  auto* page = dynamic_cast<MTabLayout*>(tabs_[index]->page);
+  if (page == nullptr) return;
+  CPoint offset = type_ == TAB_HORIZONTAL ? CPoint(distance, 0) : CPoint(0, distance);
+  if (page->GetSlideOffset() == offset) return;
+  page->SetSlideOffset(offset);
+  // Its children take the window's pixels where they are drawn now.
+  page->UpdateControl(1);
+}
+
+void MTabCtrl::StopAnimation() {
+  if (!animating_) return;
+  animating_ = false;
+  if (manager_ != nullptr) manager_->KillTimer(this, kAnimateTimer);
+  SlidePage(select_, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -428,8 +456,9 @@ int MTabCtrl::OnControlTimer() {
   int travelled = std::min(std::abs(animate_offset_) + step, animate_total_);
   animate_offset_ = direction * travelled;
   if (travelled >= animate_total_) {
-    animating_ = false;
-    if (manager_ != nullptr) manager_->KillTimer(this, kAnimateTimer);
+    StopAnimation();
+  } else {
+    SlidePage(select_, SlideDistance());
   }
   UpdateControl(update_rect_.IsRectEmpty() ? rect_ : update_rect_, 0, 0);
   return 1;
@@ -522,7 +551,7 @@ void MTabCtrl::DrawControl(cairo_t* dc, const CRect&) {
   MemBitmap().Flush();
   MRender::BitBlt(dc, rect_.left, rect_.top, width, height, MemBitmap().Surface(), 0, 0, RasterOp::kCopy);
   if (ValidIndex(hover_) && tabs_[hover_]->visible) CopyTab(dc, *tabs_[hover_], 1);
-  if (ValidIndex(select_) && tabs_[select_]->visible) CopyTab(dc, *tabs_[select_], 2);
+  if (ValidIndex(select_) && tabs_[select_]->visible) CopyTab(dc, *tabs_[select_], 1);
   DrawButtons(dc);
 }
 

@@ -17,12 +17,15 @@
 //
 // The picture cache holds three rows (normal, hover, selected) of the whole
 // strip; a paint copies the normal row, then the hovered and the selected
-// tab from their rows, then the tab buttons in their states.
+// tab from the hover row, then the tab buttons in their states.
 //
 // With the change animation on, a selection runs timer 100 every 30 ms: the
 // page offset (GetAnimateOffset) travels one tenth of the strip's width
 // (height for vertical strips) per tick, forward when the new index is
-// greater, and the update rectangle repaints each tick.
+// greater, and the update rectangle repaints each tick. The new tab's page
+// (an MTabLayout) travels with it: it starts a whole strip's width (height)
+// away, on the right (below) going forward and on the left (above) going
+// back, and comes to rest when the offset has covered the strip.
 // Thread: the window's thread.
 #pragma once
 
@@ -160,6 +163,12 @@ class MTabCtrl : public MControlFont {
   int ButtonAt(CPoint point) const;
   int LastVisible() const;
   void ShowPages();
+  // Where the sliding page is drawn: the distance the offset has still to
+  // travel, towards the side the page comes from; 0 at rest.
+  int SlideDistance() const;
+  void SlidePage(int index, int distance);
+  // Ends a running animation with the page in place.
+  void StopAnimation();
   void ApplyItemWidth();
   void ApplyItemHeight();
   void PlaceButton(TabItemInfo& tab) const;

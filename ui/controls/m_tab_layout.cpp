@@ -1,5 +1,7 @@
 #include "ui/controls/m_tab_layout.h"
 
+#include <cairo.h>
+
 namespace Velum {
 
 MTabLayout::MTabLayout(MObject* parent, unsigned id, CRect rect, int visible) : MPanel(parent, id, rect, visible) {}
@@ -14,7 +16,21 @@ bool MTabLayout::PtInRect(CPoint point) { return visible_ && rect_.PtInRect(poin
 
 bool MTabLayout::OnCheckMouseResponse(unsigned, CPoint point) { return ChildAt(point); }
 
-void MTabLayout::DrawSubControls(cairo_t* dc, const CRect& clip) { MControl::DrawSubControls(dc, clip); }
+void MTabLayout::DrawSubControls(cairo_t* dc, const CRect& clip) {
+  if (slide_ == CPoint()) {
+    MControl::DrawSubControls(dc, clip);
+    return;
+  }
+  cairo_save(dc);
+  cairo_rectangle(dc, rect_.left, rect_.top, rect_.Width(), rect_.Height());
+  cairo_clip(dc);
+  cairo_translate(dc, slide_.x, slide_.y);
+  // A child lands where the clip, moved back, meets it.
+  CRect moved = clip;
+  moved.OffsetRect(-slide_.x, -slide_.y);
+  MControl::DrawSubControls(dc, moved);
+  cairo_restore(dc);
+}
 
 bool MTabLayout::OnMousePointChange(CPoint point, CPoint& out) {
   out = point;

@@ -15,6 +15,7 @@
 #include "ui/controls/m_tab_layout.h"
 #include "ui/host/headless/headless_input.h"
 #include "ui/host/window_system.h"
+#include "ui/m_render.h"
 #include "ui/notify_codes.h"
 
 namespace ListsTest {
@@ -55,6 +56,16 @@ struct TabFixture {
     }
   }
   CRect TabRect(int index) { return tabs->GetItemInfo(index)->rect; }
+};
+
+// A square of one colour.
+class Swatch : public MControl {
+ public:
+  Swatch(MObject* parent, unsigned id, CRect rect, uint32_t argb) : MControl(parent, id, rect), argb_(argb) {}
+  void DrawControl(cairo_t* dc, const CRect&) override { MRender::DrawColor(dc, rect_, argb_); }
+
+ private:
+  uint32_t argb_;
 };
 
 std::vector<int> VisiblePages(const TabFixture& f) {
@@ -269,6 +280,91 @@ TEST(TabSelection, TheChangeAnimationTravelsTheStripInTenTicks) {
   f.tabs->SetSelectItem(1);
   ASSERT_TRUE(Headless::PumpUntil([&] { return !f.tabs->IsAnimating(); }, 3000));
   EXPECT_EQ(f.tabs->GetAnimateOffset(), -400) << "backward to a lower index";
+}
+
+TEST(TabSelection, TheNewPageTravelsInFromItsSideWhileTheOffsetRuns) {
+  constexpr uint32_t kGreen = 0xFF00FF00;
+  constexpr int kHome = 300;  // where the square on page 1 rests
+  struct Case {
+    int from;     // the tab selected before tab 1
+    int ticks;    // of ten, 40 pixels each over the 400-pixel strip
+    int left;     // where the square is then
+    int outside;  // a point right of the page (at x 490) the square must not show at, or -1
+  };
+  const Case kCases[] = {
+      {0, 7, kHome + 120, -1},   // forward: in from the right
+      {2, 7, kHome - 120, -1},   // back: in from the left
+      {0, 6, kHome + 160, 495},  // beyond the page's right edge it is cut off
+      {2, 3, kHome - 280, -1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "from tab " << c.from << " after " << c.ticks << " ticks");
+    TabFixture f;
+    f.AddTabs(3, 80);
+    auto* page = dynamic_cast<MTabLayout*>(f.pages[1]);
+    ASSERT_NE(page, nullptr);
+    page->AddControl(std::make_unique<Swatch>(page, 70, CRect(kHome, 150, kHome + 60, 190), kGreen));
+    f.tabs->SetSelectItem(c.from);
+    ASSERT_TRUE(f.dialog.ShowAndPaint());
+    f.tabs->EnableAnimateChangeTab(1);
+    f.tabs->SetSelectItem(1);
+    // The test gives the ticks itself.
+    f.dialog.GetPaintManager().KillTimer(f.tabs, MTabCtrl::kAnimateTimer);
+    for (int i = 0; i < c.ticks; ++i) f.tabs->OnControlTimer();
+    ASSERT_TRUE(f.dialog.WaitForPaint());
+    HWND hwnd = f.dialog.GetSafeHwnd();
+    EXPECT_TRUE(f.tabs->IsAnimating());
+    EXPECT_EQ(page->GetSlideOffset(), CPoint(c.left - kHome, 0));
+    EXPECT_EQ(Pixel(hwnd, c.left + 5, 170), kGreen) << "the square on its way";
+    EXPECT_NE(Pixel(hwnd, kHome + 5, 170), kGreen) << "not in place yet";
+    if (c.outside >= 0) {
+      EXPECT_NE(Pixel(hwnd, c.outside, 170), kGreen);
+    }
+    for (int i = c.ticks; i < 10; ++i) f.tabs->OnControlTimer();
+    EXPECT_FALSE(f.tabs->IsAnimating());
+    ASSERT_TRUE(f.dialog.WaitForPaint());
+    EXPECT_EQ(page->GetSlideOffset(), CPoint());
+    EXPECT_EQ(Pixel(hwnd, kHome + 5, 170), kGreen) << "at rest in its place";
+    EXPECT_NE(Pixel(hwnd, c.left + 5, 170), kGreen);
+  }
+}
+
+TEST(TabSelection, ANewSelectionPutsASlidingPageInPlace) {
+  TabFixture f;
+  f.AddTabs(3, 80);
+  auto* first = dynamic_cast<MTabLayout*>(f.pages[1]);
+  f.tabs->SetSelectItem(0);
+  ASSERT_TRUE(f.dialog.ShowAndPaint());
+  f.tabs->EnableAnimateChangeTab(1);
+  f.tabs->SetSelectItem(1);
+  f.dialog.GetPaintManager().KillTimer(f.tabs, MTabCtrl::kAnimateTimer);
+  f.tabs->OnControlTimer();
+  EXPECT_EQ(first->GetSlideOffset(), CPoint(360, 0));
+  f.tabs->SetSelectItem(0);
+  EXPECT_EQ(first->GetSlideOffset(), CPoint()) << "the page left behind is in place for next time";
+  EXPECT_EQ(dynamic_cast<MTabLayout*>(f.pages[0])->GetSlideOffset(), CPoint(-400, 0)) << "back: from the left";
+  f.tabs->DeleteItem(0);
+  EXPECT_FALSE(f.tabs->IsAnimating());
+  EXPECT_EQ(dynamic_cast<MTabLayout*>(f.pages[0])->GetSlideOffset(), CPoint());
+}
+
+TEST(TabDrawing, TheSelectedTabShowsTheHoverFrame) {
+  TabFixture f;
+  f.tabs->SetItemWidth(80, 0, 1);
+  f.AddTabs(3);
+  f.tabs->SetSelectItem(1);
+  ASSERT_TRUE(f.dialog.ShowAndPaint());
+  HWND hwnd = f.dialog.GetSafeHwnd();
+  // Pictures 32 pixels wide, centred in the 80-pixel tabs, 10 below the top.
+  auto picture = [&](int tab) { return Pixel(hwnd, 10 + tab * 80 + 40, 10 + 10 + 16); };
+  EXPECT_EQ(picture(0), 0xFF303030u) << "normal frame";
+  EXPECT_EQ(picture(1), 0xFFFFFFFFu) << "the selected tab from the hover row";
+  int shown = Headless::PresentCount(hwnd);
+  f.dialog.MoveTo(10 + 2 * 80 + 40, 40);
+  ASSERT_EQ(f.tabs->GetHoverItem(), 2);
+  ASSERT_TRUE(Headless::PumpUntil([&] { return Headless::PresentCount(hwnd) > shown; }, 2000));
+  EXPECT_EQ(picture(2), 0xFFFFFFFFu) << "the hovered tab";
+  EXPECT_EQ(picture(1), 0xFFFFFFFFu);
 }
 
 TEST(TabSelection, TheBalloonAreaShowsItsTextWhileThePointerIsInside) {
