@@ -33,6 +33,37 @@ bool CanActivateLocked(HWND h, HWND leaving) {
          !(w->style & WS_DISABLED) && !(w->exStyle & WS_EX_NOACTIVATE);
 }
 
+// The desktop's input method follows the window that gets the keys (the
+// focus, else the active window): off while that window disabled it.
+void SyncInputMethod() {
+  HostState& s = State();
+  Backend* backend = nullptr;
+  NativeWindow off = nullptr, was = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(s.lock);
+    backend = s.backend.get();
+    HWND target = s.input.focus ? s.input.focus : s.input.active;
+    HWND top = nullptr;
+    if (Window* w = Find(target); w && w->imeDisabled && !w->destroying) {
+      top = TopLevelOf(target);
+      if (Window* t = Find(top)) off = t->native;
+    }
+    if (Window* prev = Find(s.input.imeOffTop)) was = prev->native;
+    s.input.imeOffTop = off ? top : nullptr;
+  }
+  if (!backend || was == off) return;
+  if (was) backend->SetInputMethodEnabled(was, true);
+  if (off) backend->SetInputMethodEnabled(off, false);
+}
+
+// Focus and activation changes end with the input method in step.
+struct InputMethodSync {
+  InputMethodSync() = default;
+  InputMethodSync(const InputMethodSync&) = delete;
+  InputMethodSync& operator=(const InputMethodSync&) = delete;
+  ~InputMethodSync() { SyncInputMethod(); }
+};
+
 void SendActivateApp(bool active) {
   std::vector<HWND> windows;
   {
@@ -56,6 +87,7 @@ void ClearKeyStateLocked() {
 }
 
 void ActivateImpl(HWND hwnd, WORD how, bool focusNative) {
+  InputMethodSync sync;
   HostState& s = State();
   HWND target = nullptr, old = nullptr;
   NativeWindow native = nullptr;
@@ -190,6 +222,7 @@ void AppFocusChanged(bool active, HWND hwnd) {
 }
 
 HWND SetFocusImpl(HWND hwnd) {
+  InputMethodSync sync;
   HostState& s = State();
   HWND old = nullptr;
   bool activate = false;
@@ -404,12 +437,17 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
 }
 
 BOOL DisableInputMethod(HWND hwnd) {
-  HostState& s = State();
-  std::lock_guard<std::mutex> lk(s.lock);
-  Window* w = Find(hwnd);
-  if (!w) return 0;
-  w->imeDisabled = true;
-  return 1;
+  return static_cast<BOOL>(OnUiThread([&]() -> LRESULT {
+    {
+      HostState& s = State();
+      std::lock_guard<std::mutex> lk(s.lock);
+      Window* w = Find(hwnd);
+      if (!w) return 0;
+      w->imeDisabled = true;
+    }
+    SyncInputMethod();
+    return 1;
+  }));
 }
 
 // ---------------------------------------------------------------------------

@@ -157,6 +157,11 @@ class Backend {
   virtual void PlaceBelow(NativeWindow window, NativeWindow above) = 0;
   // Asks the desktop to give the window the keyboard focus.
   virtual void Focus(NativeWindow window) = 0;
+  // Whether the desktop's input method (composition, other scripts) takes
+  // the window's keys: off while the window that gets them asked for plain
+  // keys (DisableInputMethod); on for a new window. Turning it off drops
+  // what the method was composing.
+  virtual void SetInputMethodEnabled(NativeWindow, bool) {}
   // Whether any window of the program has the desktop's keyboard focus.
   virtual bool HasFocus() = 0;
   // The window's composed picture (client size, ARGB32) changed within dirty

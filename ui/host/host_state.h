@@ -84,7 +84,7 @@ struct Window {
   HICON iconBig = nullptr;
   HICON iconSmall = nullptr;
   bool destroying = false;
-  bool imeDisabled = false;
+  bool imeDisabled = false;        // its keys bypass the desktop's input method
 };
 
 // A message waiting in the queue. Posted entries are ready; the others are
@@ -175,6 +175,9 @@ struct InputState {
   // desktop to focus this one are stale.
   HWND requestedFocus = nullptr;
   Clock::time_point requestedFocusUntil;
+  // The top-level window whose native input method is off because the
+  // window that gets the keys disabled it (DisableInputMethod).
+  HWND imeOffTop = nullptr;
 };
 
 class PortableSink : public EventSink {

@@ -1,10 +1,16 @@
 // The gtk backend under a private Xvfb: presented pixels reach the screen,
-// clicks and keys injected with xdotool arrive as messages.
+// clicks and keys injected with xdotool arrive as messages, and the input
+// method composes only for windows that did not turn it off.
 #include <cairo.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <mutex>
 
 #include "host_test_util.h"
+#include "ui/host/edit_window.h"
+#include "ui/host/gtk/gtk_backend.h"
+#include "ui/host/host_state.h"
 #include "xvfb_server.h"
 
 namespace Velum::Testing {
@@ -17,6 +23,8 @@ class GtkEnvironment : public ::testing::Environment {
   void SetUp() override {
     g_server = new XvfbServer;
     ASSERT_TRUE(g_server->Start()) << g_server->Error();
+    // GTK's own input method, whatever the machine has installed.
+    setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
     ASSERT_TRUE(InitWindowSystem("gtk"));
     ASSERT_STREQ(GetWindowSystemName(), "gtk");
     LogWindow::Register();
@@ -126,6 +134,81 @@ TEST_F(GtkWindowTest, KeysFromXdotoolArriveAsKeyAndCharacterMessages) {
   EXPECT_EQ(w.Of(WM_KEYDOWN)[0].wParam, static_cast<WPARAM>('A'));
   EXPECT_EQ(w.Of(WM_CHAR)[0].wParam, static_cast<WPARAM>('a'));
   EXPECT_EQ(w.Of(WM_CHAR)[1].wParam, static_cast<WPARAM>('B'));
+}
+
+bool HasKeyDown(const LogWindow& window, WPARAM vk) {
+  for (const Logged& l : window.Of(WM_KEYDOWN)) {
+    if (l.wParam == vk) return true;
+  }
+  return false;
+}
+
+// After Ctrl+Shift+U GTK's input method composes a character from its code:
+// the letters that follow go into its pre-edit, not to the window, until
+// Escape ends it.
+TEST_F(GtkWindowTest, AWindowThatTurnedTheInputMethodOffGetsItsLettersAsKeys) {
+  LogWindow child;
+  ASSERT_TRUE(child.Create(u"child", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, w.hwnd));
+  SetForegroundWindow(w.hwnd);
+  ASSERT_TRUE(Pump([&] { return GetFocus() == w.hwnd; }));
+  auto letter_is_a_key = [&](LogWindow& target) {
+    target.log.clear();
+    EXPECT_TRUE(g_server->Xdotool({"key", "--delay", "20", "ctrl+shift+u", "a", "Escape", "z"}));
+    EXPECT_TRUE(Pump([&] { return HasKeyDown(target, 'Z'); })) << "the keys never arrived";
+    return HasKeyDown(target, 'A');
+  };
+  EXPECT_FALSE(letter_is_a_key(w)) << "the input method composes";
+  ASSERT_TRUE(DisableInputMethod(w.hwnd));
+  EXPECT_TRUE(letter_is_a_key(w)) << "the keys pass the input method by";
+  SetFocus(child.hwnd);
+  EXPECT_FALSE(letter_is_a_key(child)) << "a child that keeps its input method composes";
+  SetFocus(w.hwnd);
+  EXPECT_TRUE(letter_is_a_key(w));
+}
+
+// Keys reach edit windows through their top-level window's input method, so
+// that method is told where the field's caret is (for its candidate window).
+TEST_F(GtkWindowTest, TheInputMethodIsToldWhereTheFieldsCaretIs) {
+  ASSERT_TRUE(RegisterEditClass());
+  HWND edit = CreateWindowEx(0, kEditClassName, u"abcdef", WS_CHILD | WS_VISIBLE, 20, 30, 150, 24, w.hwnd, nullptr,
+                             nullptr, nullptr);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(DisableInputMethod(w.hwnd)) << "the field keeps its input method all the same";
+  SetForegroundWindow(w.hwnd);
+  SetFocus(edit);
+  ASSERT_TRUE(Pump([&] { return GetFocus() == edit; }));
+  auto* backend = dynamic_cast<Host::GtkBackend*>(Host::State().backend.get());
+  ASSERT_NE(backend, nullptr);
+  Host::NativeWindow native = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(Host::State().lock);
+    native = Host::Find(w.hwnd)->native;
+  }
+  EXPECT_TRUE(backend->IsInputMethodEnabled(native));
+  // Shift types nothing, so the caret stays where EM_SETSEL put it; it is
+  // pressed again while the field does not show that caret yet.
+  auto caret_at = [&](int chars, int not_x) {
+    SendMessage(edit, EM_SETSEL, chars, chars);
+    GdkRectangle caret{-1, -1, 0, 0};
+    EXPECT_TRUE(Pump([&] {
+      if (!g_server->Xdotool({"key", "shift"})) return false;
+      Pump([] { return true; });
+      return backend->GetInputMethodCursor(native, &caret) && caret.x != not_x;
+    }));
+    return caret;
+  };
+  GdkRectangle start = caret_at(0, -1);
+  GdkRectangle end = caret_at(6, start.x);
+  EXPECT_GE(start.x, 20);
+  EXPECT_LT(start.x, 26) << "the start of the field";
+  EXPECT_GT(end.x, start.x + 20) << "six letters on";
+  EXPECT_LT(end.x, 170);
+  EXPECT_GE(start.y, 28);
+  EXPECT_LE(start.y + start.height, 56) << "within the field's height";
+  EXPECT_EQ(end.y, start.y);
+  SetFocus(w.hwnd);
+  Pump([] { return true; });
+  EXPECT_FALSE(backend->IsInputMethodEnabled(native)) << "back on the window that turned it off";
 }
 
 // Without a compositor the X server shows an RGBA window's premultiplied

@@ -304,6 +304,33 @@ void GtkBackend::Focus(NativeWindow window) {
   gtk_window_present_with_time(GTK_WINDOW(n->window), gtk_get_current_event_time());
 }
 
+void GtkBackend::SetInputMethodEnabled(NativeWindow window, bool enabled) {
+  auto* n = static_cast<Native*>(window);
+  if (std::find(m_windows.begin(), m_windows.end(), n) == m_windows.end() || !n->im) return;
+  if (n->imOff == !enabled) return;
+  n->imOff = !enabled;
+  if (n->imOff) {
+    // What it was composing goes, and so do its pre-edit and candidate windows.
+    gtk_im_context_reset(n->im);
+    gtk_im_context_focus_out(n->im);
+  } else if (gtk_window_is_active(GTK_WINDOW(n->window))) {
+    gtk_im_context_focus_in(n->im);
+  }
+}
+
+bool GtkBackend::IsInputMethodEnabled(NativeWindow window) const {
+  auto* n = static_cast<Native*>(window);
+  if (std::find(m_windows.begin(), m_windows.end(), n) == m_windows.end()) return false;
+  return n->im && !n->imOff;
+}
+
+bool GtkBackend::GetInputMethodCursor(NativeWindow window, GdkRectangle* caret) const {
+  auto* n = static_cast<Native*>(window);
+  if (std::find(m_windows.begin(), m_windows.end(), n) == m_windows.end() || !n->haveImCursor) return false;
+  *caret = n->imCursor;
+  return true;
+}
+
 bool GtkBackend::HasFocus() {
   for (Native* n : m_windows) {
     if (gtk_window_is_active(GTK_WINDOW(n->window))) return true;
@@ -490,7 +517,8 @@ void GtkBackend::OnImCommit(GtkIMContext*, const gchar* text, gpointer data) {
 
 gboolean GtkBackend::OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
   auto* n = static_cast<Native*>(data);
-  if (n->im) {
+  if (n->im && !n->imOff) {
+    if (e->type == GDK_KEY_PRESS) n->backend->PlaceInputMethodCursor(n);
     n->filtering = true;
     n->committed.clear();
     bool taken = gtk_im_context_filter_keypress(n->im, e);
@@ -534,7 +562,7 @@ gboolean GtkBackend::OnFocus(GtkWidget*, GdkEventFocus* e, gpointer data) {
   auto* n = static_cast<Native*>(data);
   if (n->im) {
     if (e->in) {
-      gtk_im_context_focus_in(n->im);
+      if (!n->imOff) gtk_im_context_focus_in(n->im);
     } else {
       gtk_im_context_focus_out(n->im);
     }

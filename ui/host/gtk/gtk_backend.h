@@ -47,6 +47,7 @@ class GtkBackend : public Backend {
   void SetIcon(NativeWindow window, cairo_surface_t* icon) override;
   void PlaceBelow(NativeWindow window, NativeWindow above) override;
   void Focus(NativeWindow window) override;
+  void SetInputMethodEnabled(NativeWindow window, bool enabled) override;
   bool HasFocus() override;
   void Update(NativeWindow window, cairo_surface_t* picture, const RECT& dirty) override;
 
@@ -68,6 +69,11 @@ class GtkBackend : public Backend {
   void StartMessageBox(const std::u16string& text, const std::u16string& caption, UINT style, NativeWindow owner,
                        std::function<void(int)> done) override;
   void CancelDialogs() override;
+
+  // The window's input method: whether it takes the keys, and the caret
+  // rectangle it was last given (client coordinates; false when none).
+  bool IsInputMethodEnabled(NativeWindow window) const;
+  bool GetInputMethodCursor(NativeWindow window, GdkRectangle* caret) const;
 
   // Native text fields (gtk_edit_window.cpp).
   NativeEdit CreateNativeEdit(const NativeEditSpec& spec) override;
@@ -99,8 +105,11 @@ class GtkBackend : public Backend {
     // windows that take the focus; what it commits while a key is filtered
     // is gathered, to tell a plain key from composed text.
     GtkIMContext* im = nullptr;
+    bool imOff = false;          // the window that gets the keys wants them plain
     bool filtering = false;
     std::u32string committed;
+    bool haveImCursor = false;   // the caret last given to the method
+    GdkRectangle imCursor{};
   };
 
   struct Tray;
@@ -143,6 +152,9 @@ class GtkBackend : public Backend {
   static gboolean OnTrayButton(GtkStatusIcon*, GdkEventButton* e, gpointer data);
 
   void ApplyInputShape(Native* n);
+  // Tells the window's input method where the caret of its focused text
+  // field is, so its candidate window opens there (gtk_edit_window.cpp).
+  void PlaceInputMethodCursor(Native* n);
   void FinishDialog(Dialog* d, int response);
 
   EventSink* m_sink = nullptr;

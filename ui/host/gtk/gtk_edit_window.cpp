@@ -5,7 +5,9 @@
 // one); the field shows the text, caret and selection and lets the user
 // select with the mouse, which it reports back. Edits the field would make by
 // itself (middle-click paste, dropped text, its own menu) are refused, so the
-// edit window's rules (limit, digits, read-only) always hold.
+// edit window's rules (limit, digits, read-only) always hold. Since the keys
+// pass through the window's own input method, not the field's, that method
+// is told where the field's caret is before each key.
 #include <algorithm>
 #include <cstdio>
 
@@ -217,6 +219,46 @@ void GtkBackend::SetNativeEditBounds(NativeEdit edit, const RECT& rect) {
   if (fixed && GTK_IS_FIXED(fixed)) gtk_fixed_move(GTK_FIXED(fixed), e->outer, rect.left, rect.top);
   gtk_widget_set_size_request(e->outer, std::max<int>(1, rect.right - rect.left),
                               std::max<int>(1, rect.bottom - rect.top));
+}
+
+void GtkBackend::PlaceInputMethodCursor(Native* n) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(n->window));
+  if (!focus) return;
+  auto it = std::find_if(m_editors.begin(), m_editors.end(),
+                         [&](const auto& e) { return e->view == focus && e->window == n->window; });
+  if (it == m_editors.end()) return;
+  NativeEditor* e = it->get();
+  if (!e->shown.focused || !e->shown.visible || !gtk_widget_get_realized(e->view)) return;
+  int x = 0, y = 0, height = 0;
+  if (e->multiLine) {
+    GtkTextView* view = GTK_TEXT_VIEW(e->view);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+    GtkTextIter caret;
+    gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
+    GdkRectangle at;
+    gtk_text_view_get_iter_location(view, &caret, &at);
+    gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_WIDGET, at.x, at.y, &x, &y);
+    height = at.height;
+  } else {
+    GtkEntry* entry = GTK_ENTRY(e->view);
+    const char* text = gtk_entry_get_text(entry);
+    int chars = gtk_editable_get_position(GTK_EDITABLE(entry));
+    int index = static_cast<int>(g_utf8_offset_to_pointer(text, chars) - text);
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(gtk_entry_get_layout(entry), gtk_entry_text_index_to_layout_index(entry, index),
+                                &strong, nullptr);
+    int lx = 0, ly = 0;
+    gtk_entry_get_layout_offsets(entry, &lx, &ly);
+    x = lx + PANGO_PIXELS(strong.x);
+    y = ly + PANGO_PIXELS(strong.y);
+    height = PANGO_PIXELS(strong.height);
+  }
+  int wx = 0, wy = 0;
+  if (!gtk_widget_translate_coordinates(e->view, n->window, x, y, &wx, &wy)) return;
+  GdkRectangle caret{wx, wy, 1, std::max(height, 1)};
+  n->imCursor = caret;
+  n->haveImCursor = true;
+  gtk_im_context_set_cursor_location(n->im, &caret);
 }
 
 void GtkBackend::UpdateNativeEdit(NativeEdit edit, const NativeEditState& s) {
