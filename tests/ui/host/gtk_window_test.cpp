@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 
 #include "host_test_util.h"
@@ -186,19 +187,20 @@ TEST_F(GtkWindowTest, TheInputMethodIsToldWhereTheFieldsCaretIs) {
   }
   EXPECT_TRUE(backend->IsInputMethodEnabled(native));
   // Shift types nothing, so the caret stays where EM_SETSEL put it; it is
-  // pressed again while the field does not show that caret yet.
-  auto caret_at = [&](int chars, int not_x) {
+  // pressed again while the field does not show that caret yet (until it is
+  // laid out, a field has no place on the window).
+  auto caret_at = [&](int chars, const std::function<bool(const GdkRectangle&)>& shown) {
     SendMessage(edit, EM_SETSEL, chars, chars);
     GdkRectangle caret{-1, -1, 0, 0};
     EXPECT_TRUE(Pump([&] {
       if (!g_server->Xdotool({"key", "shift"})) return false;
       Pump([] { return true; });
-      return backend->GetInputMethodCursor(native, &caret) && caret.x != not_x;
+      return backend->GetInputMethodCursor(native, &caret) && shown(caret);
     }));
     return caret;
   };
-  GdkRectangle start = caret_at(0, -1);
-  GdkRectangle end = caret_at(6, start.x);
+  GdkRectangle start = caret_at(0, [](const GdkRectangle& c) { return c.x >= 20 && c.y >= 28; });
+  GdkRectangle end = caret_at(6, [&](const GdkRectangle& c) { return c.x > start.x + 20; });
   EXPECT_GE(start.x, 20);
   EXPECT_LT(start.x, 26) << "the start of the field";
   EXPECT_GT(end.x, start.x + 20) << "six letters on";
