@@ -1,50 +1,26 @@
 #include "platform/linux/evdev_filter.h"
 
-#include <fcntl.h>
-#include <libudev.h>
-#include <linux/input.h>
-#include <linux/uinput.h>
+#include <linux/input-event-codes.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 
 #include "platform/linux/evdev_filter_core.h"
-#include "platform/linux/uinput_device.h"
 
 namespace Orvane {
-namespace {
-
-// Devices this driver makes carry this phys prefix; the filter never grabs them.
-constexpr const char* kOwnPhysPrefix = "orvane";
-constexpr const char* kPassThroughPhys = "orvane-passthrough";
-
-std::string Phys(int fd) {
-  char phys[256] = {};
-  if (ioctl(fd, EVIOCGPHYS(sizeof phys - 1), phys) < 0) return {};
-  return phys;
-}
-
-uint16_t ParseUsbId(const char* text) {
-  if (!text) return 0;
-  return static_cast<uint16_t>(std::strtoul(text, nullptr, 16));
-}
-
-}  // namespace
 
 // ---- The I/O thread ----
 
 class EvdevFilter::Io final : private EvdevFilterOutput {
  public:
-  Io(EvdevFilter& owner) : owner_(owner), core_(*this) {}
-  ~Io() { Shutdown(); }
+  explicit Io(EvdevFilter& owner) : owner_(owner), system_(*owner.system_), core_(*this) {}
+  ~Io() override { Shutdown(); }
 
   void Run();
 
@@ -53,39 +29,43 @@ class EvdevFilter::Io final : private EvdevFilterOutput {
     int fd = -1;
     bool writable = false;
     std::string devnode;
-    std::unique_ptr<UinputDevice> pass_through;
+    UsbId usb;
+    std::unique_ptr<PassThroughDevice> pass_through;
   };
 
   // Takes the pending changes; false when the thread must end.
   bool TakeChanges();
   void ApplyKeyboards(const std::vector<UsbId>& keyboards);
   void ApplyUsages(const std::set<uint16_t>& usages);
-  void OpenMonitor();
-  void CloseMonitor();
   void Enumerate();
-  void Consider(udev_device* device);
-  bool Matches(udev_device* device) const;
-  void AddNode(const std::string& devnode);
+  bool Catalogued(const UsbId& id) const;
+  void Consider(const InputNode& input);
+  void AddNode(const InputNode& input);
   void RemoveNode(int id);
   void ReadNode(int id);
   void ReadPassThrough(int id);
-  void ReadMonitor();
+  void ReadChange();
   void CloseAllNodes();
+  void StopWatching();
   void Shutdown();
 
   // EvdevFilterOutput
-  bool SetGrab(int id, bool grab) override;
+  bool OpenPassThrough(int id) override;
+  void ClosePassThrough(int id) override { nodes_[id].pass_through.reset(); }
+  bool SetGrab(int id, bool grab) override { return system_.Grab(nodes_[id].fd, grab); }
   void PassThrough(int id, const EvdevEvent& event) override;
   void Intercepted(uint16_t usage, bool press) override { owner_.intercepted_(usage, press); }
-  std::vector<uint16_t> KeysDown(int id) override;
+  std::vector<uint16_t> KeysDown(int id) override { return system_.KeysDown(nodes_[id].fd); }
   void TableDropped() override;
 
   EvdevFilter& owner_;
+  EvdevSystem& system_;
   EvdevFilterCore core_;
   std::vector<UsbId> keyboards_;
-  udev* udev_ = nullptr;
-  udev_monitor* monitor_ = nullptr;
+  bool active_ = false;                 // nodes are open and watched: from a table until the chord or the end
+  int watch_fd_ = -1;
   std::map<int, Node> nodes_;
+  std::set<std::string> unreadable_;    // nodes already reported as not permitted
   int next_id_ = 1;
 };
 
@@ -94,11 +74,11 @@ void EvdevFilter::Io::Run() {
     std::vector<pollfd> fds;
     std::vector<std::pair<int, bool>> owners;  // node id, pass-through; for fds after the first two
     fds.push_back({owner_.wake_fd_, POLLIN, 0});
-    fds.push_back({monitor_ ? udev_monitor_get_fd(monitor_) : -1, POLLIN, 0});
+    fds.push_back({watch_fd_, POLLIN, 0});
     for (const auto& [id, node] : nodes_) {
       fds.push_back({node.fd, POLLIN, 0});
       owners.emplace_back(id, false);
-      if (node.pass_through) {
+      if (node.pass_through && node.pass_through->fd() >= 0) {
         fds.push_back({node.pass_through->fd(), POLLIN, 0});
         owners.emplace_back(id, true);
       }
@@ -116,7 +96,7 @@ void EvdevFilter::Io::Run() {
       [[maybe_unused]] ssize_t drained = read(owner_.wake_fd_, &count, sizeof count);
       if (!TakeChanges()) break;
     }
-    if (fds[1].fd >= 0 && (fds[1].revents & POLLIN)) ReadMonitor();
+    if (fds[1].fd >= 0 && fds[1].fd == watch_fd_ && (fds[1].revents & POLLIN)) ReadChange();
     for (size_t i = 0; i < owners.size(); ++i) {
       short revents = fds[i + 2].revents;
       if (!revents) continue;
@@ -146,107 +126,82 @@ bool EvdevFilter::Io::TakeChanges() {
 
 void EvdevFilter::Io::ApplyKeyboards(const std::vector<UsbId>& keyboards) {
   keyboards_ = keyboards;
-  if (!core_.HasTable()) return;
-  // Start over with the nodes of the new catalogue.
-  CloseAllNodes();
+  if (!active_) return;
+  // Nodes of keyboards that left the catalogue go; those of new ones come.
+  std::vector<int> gone;
+  for (const auto& [id, node] : nodes_)
+    if (!Catalogued(node.usb)) gone.push_back(id);
+  for (int id : gone) RemoveNode(id);
   Enumerate();
 }
 
 void EvdevFilter::Io::ApplyUsages(const std::set<uint16_t>& usages) {
-  bool had = core_.HasTable();
-  core_.SetInterceptedUsages(usages);
-  if (usages.empty()) {
-    // Nothing to intercept: no node stays open, nothing is watched.
-    CloseAllNodes();
-    CloseMonitor();
-  } else if (!had) {
-    OpenMonitor();
-    Enumerate();
-  }
-}
-
-void EvdevFilter::Io::OpenMonitor() {
-  if (!udev_) udev_ = udev_new();
-  if (!udev_ || monitor_) return;
-  // Without udevd only the kernel's own events come (the presence monitor
-  // listens the same way).
-  const char* source = access("/run/udev/control", F_OK) == 0 ? "udev" : "kernel";
-  monitor_ = udev_monitor_new_from_netlink(udev_, source);
-  if (!monitor_) return;
-  udev_monitor_filter_add_match_subsystem_devtype(monitor_, "input", nullptr);
-  if (udev_monitor_enable_receiving(monitor_) < 0) CloseMonitor();
-}
-
-void EvdevFilter::Io::CloseMonitor() {
-  if (monitor_) udev_monitor_unref(monitor_);
-  monitor_ = nullptr;
+  // What the nodes hold was typed under the old table (and grab): an event
+  // typed while grabbed and read after the ungrab would be lost, and one typed
+  // while free and read after a grab would leave the system waiting for a release.
+  std::vector<int> ids;
+  for (const auto& [id, node] : nodes_) ids.push_back(id);
+  for (int id : ids)
+    if (nodes_.count(id)) ReadNode(id);
+  core_.SetInterceptedUsages(usages, std::chrono::steady_clock::now());
+  // An empty table only ungrabs: the nodes, their pass-through devices and the
+  // watch stay for the next table.
+  if (usages.empty()) return;
+  if (watch_fd_ < 0) watch_fd_ = system_.Watch();
+  active_ = true;
+  // Picks up nodes that could not be opened before.
+  Enumerate();
 }
 
 void EvdevFilter::Io::Enumerate() {
-  if (!udev_) udev_ = udev_new();
-  if (!udev_ || keyboards_.empty()) return;
-  udev_enumerate* enumerate = udev_enumerate_new(udev_);
-  if (!enumerate) return;
-  udev_enumerate_add_match_subsystem(enumerate, "input");
-  udev_enumerate_add_match_sysname(enumerate, "event*");
-  udev_enumerate_scan_devices(enumerate);
-  udev_list_entry* entry;
-  udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
-    udev_device* device = udev_device_new_from_syspath(udev_, udev_list_entry_get_name(entry));
-    if (!device) continue;
-    Consider(device);
-    udev_device_unref(device);
-  }
-  udev_enumerate_unref(enumerate);
+  if (keyboards_.empty()) return;
+  for (const InputNode& input : system_.ListNodes()) Consider(input);
 }
 
-bool EvdevFilter::Io::Matches(udev_device* device) const {
-  // The parent is owned by the device; it must not be unreferenced.
-  udev_device* usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device");
-  if (!usb) return false;  // virtual devices (ours among them) have no USB parent
-  UsbId id{ParseUsbId(udev_device_get_sysattr_value(usb, "idVendor")),
-           ParseUsbId(udev_device_get_sysattr_value(usb, "idProduct"))};
-  for (const UsbId& keyboard : keyboards_)
-    if (keyboard == id) return true;
-  return false;
+bool EvdevFilter::Io::Catalogued(const UsbId& id) const {
+  return std::find(keyboards_.begin(), keyboards_.end(), id) != keyboards_.end();
 }
 
-void EvdevFilter::Io::Consider(udev_device* device) {
-  const char* sysname = udev_device_get_sysname(device);
-  const char* devnode = udev_device_get_devnode(device);
-  if (!sysname || !devnode || std::strncmp(sysname, "event", 5) != 0) return;
-  if (!Matches(device)) return;
+void EvdevFilter::Io::Consider(const InputNode& input) {
+  // Devices without a USB parent (ours among them) are never taken.
+  if (!input.usb || !Catalogued(*input.usb)) return;
   for (const auto& [id, node] : nodes_)
-    if (node.devnode == devnode) return;
-  AddNode(devnode);
+    if (node.devnode == input.devnode) return;
+  AddNode(input);
 }
 
-void EvdevFilter::Io::AddNode(const std::string& devnode) {
-  bool writable = true;
-  int fd = open(devnode.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+void EvdevFilter::Io::AddNode(const InputNode& input) {
+  bool writable = false;
+  int error = 0;
+  int fd = system_.Open(input.devnode, &writable, &error);
   if (fd < 0) {
-    writable = false;
-    fd = open(devnode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without access the keyboard's assignments would silently do nothing.
+    if ((error == EACCES || error == EPERM) && unreadable_.insert(input.devnode).second) {
+      system_.Diagnose("Orvane: cannot read the input of keyboard " + input.devnode +
+                       " (permission denied), so its key assignments do nothing; the driver rule may need "
+                       "installing: driver/vhidev-setup install config.xml, as root, in the program folder.");
+    }
+    return;
   }
-  if (fd < 0) return;
-  if (Phys(fd).rfind(kOwnPhysPrefix, 0) == 0) {
-    close(fd);
+  if (system_.Phys(fd).rfind(kOwnDevicePhysPrefix, 0) == 0) {
+    system_.Close(fd);
     return;
   }
   int id = next_id_++;
   Node& node = nodes_[id];
   node.fd = fd;
   node.writable = writable;
-  node.devnode = devnode;
+  node.devnode = input.devnode;
+  node.usb = *input.usb;
   core_.AddSource(id, KeysDown(id), std::chrono::steady_clock::now());
 }
 
 void EvdevFilter::Io::RemoveNode(int id) {
   auto it = nodes_.find(id);
   if (it == nodes_.end()) return;
-  core_.RemoveSource(id);
+  core_.RemoveSource(id);  // closes the pass-through device too
   it->second.pass_through.reset();
-  close(it->second.fd);
+  system_.Close(it->second.fd);
   nodes_.erase(it);
 }
 
@@ -254,20 +209,24 @@ void EvdevFilter::Io::CloseAllNodes() {
   while (!nodes_.empty()) RemoveNode(nodes_.begin()->first);
 }
 
+void EvdevFilter::Io::StopWatching() {
+  if (watch_fd_ >= 0) system_.StopWatching();
+  watch_fd_ = -1;
+}
+
 void EvdevFilter::Io::ReadNode(int id) {
-  input_event events[64];
+  EvdevEvent events[64];
   for (;;) {
-    ssize_t got = read(nodes_[id].fd, events, sizeof events);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && errno == EAGAIN) return;
-    if (got <= 0) {
+    int got = system_.Read(nodes_[id].fd, events);
+    if (got == 0) return;
+    if (got < 0) {
       // Unplugged, or unreadable: let go of it and of everything it holds.
       RemoveNode(id);
       return;
     }
     auto now = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < static_cast<size_t>(got) / sizeof(input_event); ++i) {
-      core_.OnEvent(id, {events[i].type, events[i].code, events[i].value}, now);
+    for (int i = 0; i < got; ++i) {
+      core_.OnEvent(id, events[i], now);
       if (!nodes_.count(id)) return;
     }
   }
@@ -276,55 +235,32 @@ void EvdevFilter::Io::ReadNode(int id) {
 void EvdevFilter::Io::ReadPassThrough(int id) {
   Node& node = nodes_[id];
   if (!node.pass_through) return;
-  input_event event;
+  EvdevEvent event;
   // The desktop sets keyboard LEDs on the device it sees; the real node shows them.
-  while (read(node.pass_through->fd(), &event, sizeof event) == static_cast<ssize_t>(sizeof event)) {
-    if (event.type == EV_LED && node.writable) {
-      input_event led[2] = {event, {}};
-      led[1].type = EV_SYN;
-      led[1].code = SYN_REPORT;
-      [[maybe_unused]] ssize_t written = write(node.fd, led, sizeof led);
+  while (node.pass_through->ReadOutput(&event)) {
+    if (event.type == EV_LED && node.writable) system_.Write(node.fd, event);
+  }
+}
+
+void EvdevFilter::Io::ReadChange() {
+  std::optional<InputNodeChange> change = system_.ReadChange();
+  if (!change) return;
+  if (change->added) {
+    Consider(change->node);
+    return;
+  }
+  for (const auto& [id, node] : nodes_) {
+    if (node.devnode == change->node.devnode) {
+      RemoveNode(id);
+      return;
     }
   }
 }
 
-void EvdevFilter::Io::ReadMonitor() {
-  udev_device* device = udev_monitor_receive_device(monitor_);
-  if (!device) return;
-  const char* action = udev_device_get_action(device);
-  const char* devnode = udev_device_get_devnode(device);
-  if (action && std::strcmp(action, "add") == 0) {
-    Consider(device);
-  } else if (action && devnode && std::strcmp(action, "remove") == 0) {
-    for (const auto& [id, node] : nodes_) {
-      if (node.devnode == devnode) {
-        RemoveNode(id);
-        break;
-      }
-    }
-  }
-  udev_device_unref(device);
-}
-
-bool EvdevFilter::Io::SetGrab(int id, bool grab) {
+bool EvdevFilter::Io::OpenPassThrough(int id) {
   Node& node = nodes_[id];
-  if (!grab) {
-    ioctl(node.fd, EVIOCGRAB, 0);
-    node.pass_through.reset();
-    return true;
-  }
-  // Without a pass-through device a grab would swallow the whole keyboard.
-  UinputSetup setup = DescribeEvdevNode(node.fd);
-  setup.name = (setup.name + " (pass-through)").substr(0, UINPUT_MAX_NAME_SIZE - 1);
-  setup.phys = kPassThroughPhys;
-  setup.repeat = false;  // the node's own repeats are passed on
-  node.pass_through = UinputDevice::Create(setup);
-  if (!node.pass_through) return false;
-  if (ioctl(node.fd, EVIOCGRAB, 1) != 0) {
-    node.pass_through.reset();
-    return false;
-  }
-  return true;
+  node.pass_through = system_.MakePassThrough(node.fd);
+  return node.pass_through != nullptr;
 }
 
 void EvdevFilter::Io::PassThrough(int id, const EvdevEvent& event) {
@@ -332,34 +268,27 @@ void EvdevFilter::Io::PassThrough(int id, const EvdevEvent& event) {
   if (node.pass_through) node.pass_through->Emit(event);
 }
 
-std::vector<uint16_t> EvdevFilter::Io::KeysDown(int id) {
-  std::vector<unsigned long> bits(KEY_MAX / (sizeof(unsigned long) * 8) + 1, 0);
-  std::vector<uint16_t> down;
-  if (ioctl(nodes_[id].fd, EVIOCGKEY(bits.size() * sizeof(unsigned long)), bits.data()) < 0) return down;
-  for (size_t code = 0; code <= KEY_MAX; ++code)
-    if ((bits[code / (sizeof(unsigned long) * 8)] >> (code % (sizeof(unsigned long) * 8))) & 1UL)
-      down.push_back(static_cast<uint16_t>(code));
-  return down;
-}
-
 void EvdevFilter::Io::TableDropped() {
+  active_ = false;
   CloseAllNodes();
-  CloseMonitor();
+  StopWatching();
   owner_.table_dropped_();
 }
 
 void EvdevFilter::Io::Shutdown() {
   core_.Stop();
+  active_ = false;
   CloseAllNodes();
-  CloseMonitor();
-  if (udev_) udev_unref(udev_);
-  udev_ = nullptr;
+  StopWatching();
 }
 
 // ---- EvdevFilter ----
 
-EvdevFilter::EvdevFilter(InterceptedCallback intercepted, DroppedCallback table_dropped)
-    : intercepted_(std::move(intercepted)), table_dropped_(std::move(table_dropped)) {}
+EvdevFilter::EvdevFilter(InterceptedCallback intercepted, DroppedCallback table_dropped,
+                         std::unique_ptr<EvdevSystem> system)
+    : intercepted_(std::move(intercepted)),
+      table_dropped_(std::move(table_dropped)),
+      system_(system ? std::move(system) : CreateLinuxEvdevSystem()) {}
 
 EvdevFilter::~EvdevFilter() {
   {

@@ -2,13 +2,25 @@
 // nodes of the catalogued keyboards (by their parent USB device), grabs them
 // while the intercept table has entries, re-emits what it lets through on one
 // pass-through uinput device per node and hands intercepted key events on.
-// The decisions are EvdevFilterCore's; this class owns the descriptors and the
-// thread that blocks on them.
+// The decisions are EvdevFilterCore's; this class owns the descriptors (through
+// an EvdevSystem) and the thread that blocks on them.
+//
+// | table                     | nodes                                                 |
+// |---------------------------|-------------------------------------------------------|
+// | none yet                  | no thread, nothing open                               |
+// | gets entries              | catalogued nodes opened, watched, grabbed when free   |
+// | empties                   | ungrabbed, but kept open with their pass-through      |
+// |                           | devices: a rebuild (cleared, then sent anew) must not |
+// |                           | look to the desktop like keyboards unplugged          |
+// | emergency chord, the end  | all closed, the pass-through devices destroyed        |
+// Before a table change the nodes' pending events are read, so that each is
+// handled under the grab it was typed under. A node that cannot be read
+// (unplugged) is closed. A catalogued node the user may not open is reported
+// once on standard error.
 //
 // Threads: the public members may be called from any thread; they hand their
 // change to the filter's I/O thread, which is the only one to touch the core,
-// the nodes and the devices. With an empty table the thread opens no node and
-// sleeps in poll() on its wake-up descriptor alone.
+// the system, the nodes and the devices.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +33,7 @@
 #include <vector>
 
 #include "platform/driver_link.h"
+#include "platform/linux/evdev_system.h"
 
 namespace Orvane {
 
@@ -37,8 +50,9 @@ class EvdevFilter final : public InterceptFilter {
   using InterceptedCallback = std::function<void(uint16_t usage, bool press)>;
   using DroppedCallback = std::function<void()>;
 
-  // The callbacks run on the filter's I/O thread.
-  EvdevFilter(InterceptedCallback intercepted, DroppedCallback table_dropped);
+  // The callbacks run on the filter's I/O thread. Without a system, the real one.
+  EvdevFilter(InterceptedCallback intercepted, DroppedCallback table_dropped,
+              std::unique_ptr<EvdevSystem> system = nullptr);
   // Ungrabs everything, releases what the pass-through devices hold and ends the thread.
   ~EvdevFilter() override;
   EvdevFilter(const EvdevFilter&) = delete;
@@ -54,6 +68,7 @@ class EvdevFilter final : public InterceptFilter {
 
   InterceptedCallback intercepted_;
   DroppedCallback table_dropped_;
+  std::unique_ptr<EvdevSystem> system_;           // the I/O thread's once it runs
 
   std::mutex mutex_;                              // guards the pending changes and the thread's start
   std::optional<std::vector<UsbId>> keyboards_;   // a change for the thread, taken by it

@@ -13,11 +13,15 @@ constexpr uint32_t kKeyboardScanPage = 0x07;
 
 }  // namespace
 
-void EvdevFilterCore::SetInterceptedUsages(const std::set<uint16_t>& usages) {
+void EvdevFilterCore::SetInterceptedUsages(const std::set<uint16_t>& usages, TimePoint now) {
   usages_ = usages;
   for (auto& [id, source] : sources_) {
-    if (usages_.empty()) Ungrab(id, source);
-    else TryGrab(id, source);
+    if (usages_.empty()) {
+      Ungrab(id, source);
+    } else {
+      source.retry_at.reset();
+      TryGrab(id, source, now);
+    }
   }
 }
 
@@ -25,16 +29,15 @@ void EvdevFilterCore::AddSource(int id, const std::vector<uint16_t>& keys_down, 
   Source& source = sources_[id];
   source = Source{};
   source.physical.insert(keys_down.begin(), keys_down.end());
-  TryGrab(id, source);
+  TryGrab(id, source, now);
   UpdateChord(now);
 }
 
 void EvdevFilterCore::RemoveSource(int id) {
   auto it = sources_.find(id);
   if (it == sources_.end()) return;
-  ReleaseHeld(id, it->second);
-  // The node is gone; a grab needs no undoing, but the output may keep state for it.
-  if (it->second.grabbed) output_.SetGrab(id, false);
+  // The node is gone; a grab needs no undoing, but the output keeps state for it.
+  Close(id, it->second);
   sources_.erase(it);
   if (chord_deadline_) {
     // The chord's keys may have gone with the node.
@@ -45,7 +48,7 @@ void EvdevFilterCore::RemoveSource(int id) {
 }
 
 void EvdevFilterCore::Stop() {
-  for (auto& [id, source] : sources_) Ungrab(id, source);
+  for (auto& [id, source] : sources_) Close(id, source);
   chord_deadline_.reset();
 }
 
@@ -74,7 +77,7 @@ void EvdevFilterCore::OnEvent(int id, const EvdevEvent& event, TimePoint now) {
   if (source.dropping) {
     if (event.type == EV_SYN && event.code == SYN_REPORT) {
       source.dropping = false;
-      Resync(id, source);
+      Resync(id, source, now);
       UpdateChord(now);
     }
     return;
@@ -88,7 +91,7 @@ void EvdevFilterCore::OnEvent(int id, const EvdevEvent& event, TimePoint now) {
   if (source.grabbed) {
     HandleGrabbed(id, source, event);
   } else if (event.type == EV_SYN && event.code == SYN_REPORT) {
-    TryGrab(id, source);
+    TryGrab(id, source, now);
   }
   if (event.type == EV_KEY && event.value != 2) UpdateChord(now);
 }
@@ -159,9 +162,9 @@ void EvdevFilterCore::EndFrame(int id, Source& source) {
   source.frame_had_intercept = false;
 }
 
-void EvdevFilterCore::Resync(int id, Source& source) {
-  std::vector<uint16_t> now = output_.KeysDown(id);
-  source.physical = std::set<uint16_t>(now.begin(), now.end());
+void EvdevFilterCore::Resync(int id, Source& source, TimePoint now) {
+  std::vector<uint16_t> down = output_.KeysDown(id);
+  source.physical = std::set<uint16_t>(down.begin(), down.end());
   bool passed = false;
   for (auto it = source.passed_down.begin(); it != source.passed_down.end();) {
     if (!source.physical.count(*it)) {
@@ -181,13 +184,30 @@ void EvdevFilterCore::Resync(int id, Source& source) {
       ++it;
     }
   }
-  if (!source.grabbed) TryGrab(id, source);
+  if (!source.grabbed) TryGrab(id, source, now);
 }
 
-void EvdevFilterCore::TryGrab(int id, Source& source) {
+void EvdevFilterCore::TryGrab(int id, Source& source, TimePoint now) {
   // Grabbing while a key is down would leave the system waiting for its release.
   if (source.grabbed || usages_.empty() || !source.physical.empty()) return;
-  source.grabbed = output_.SetGrab(id, true);
+  // Another program holding the keyboard refuses every try; each costs a system call per frame.
+  if (source.retry_at && now < *source.retry_at) return;
+  // A grab without somewhere to pass keys to would swallow the whole keyboard.
+  if (!source.pass_through) source.pass_through = output_.OpenPassThrough(id);
+  source.grabbed = source.pass_through && output_.SetGrab(id, true);
+  if (!source.grabbed) {
+    source.retry_at = now + kGrabRetry;
+    return;
+  }
+  source.retry_at.reset();
+  // A key pressed since the last event read reached the system, which would
+  // never see its release: let go again until it is up.
+  std::vector<uint16_t> down = output_.KeysDown(id);
+  if (!down.empty()) {
+    output_.SetGrab(id, false);
+    source.grabbed = false;
+    source.physical.insert(down.begin(), down.end());
+  }
 }
 
 void EvdevFilterCore::ReleaseHeld(int id, Source& source) {
@@ -210,6 +230,13 @@ void EvdevFilterCore::Ungrab(int id, Source& source) {
   source.grabbed = false;
 }
 
+void EvdevFilterCore::Close(int id, Source& source) {
+  Ungrab(id, source);
+  if (source.pass_through) output_.ClosePassThrough(id);
+  source.pass_through = false;
+  source.retry_at.reset();
+}
+
 void EvdevFilterCore::UpdateChord(TimePoint now) {
   std::set<uint16_t> down;
   for (const auto& [id, source] : sources_) down.insert(source.physical.begin(), source.physical.end());
@@ -222,7 +249,7 @@ void EvdevFilterCore::OnTime(TimePoint now) {
   if (!chord_deadline_ || now < *chord_deadline_) return;
   chord_deadline_.reset();
   usages_.clear();
-  for (auto& [id, source] : sources_) Ungrab(id, source);
+  for (auto& [id, source] : sources_) Close(id, source);
   output_.TableDropped();
 }
 

@@ -5,15 +5,24 @@
 //
 // | situation                         | what happens                                          |
 // |-----------------------------------|-------------------------------------------------------|
-// | table gets entries                | each source is grabbed once none of its keys is down  |
+// | table gets entries                | each source is grabbed once none of its keys is down; |
+// |                                   | a key found down just after the grab undoes it        |
 // | intercepted key, press / release  | reported (repeats dropped), never passed through      |
 // | any other event of a grabbed node | passed through, one frame per SYN_REPORT              |
 // | release of a key pressed before   | goes where its press went                             |
 // | the table changed                 |                                                       |
-// | table empties, Stop               | every source ungrabbed; keys held on the pass-through |
-// |                                   | released; intercepted keys held reported released     |
-// | source removed or read error      | the same for that source                              |
-// | Backspace + Esc + Enter held 1 s  | everything ungrabbed and the table cleared            |
+// | table empties                     | every source ungrabbed; keys held on the pass-through |
+// |                                   | released; intercepted keys held reported released;    |
+// |                                   | the pass-through devices stay for the next table      |
+// | Stop, source removed, read error  | the same, and the pass-through devices are closed     |
+// | Backspace + Esc + Enter held 1 s  | everything ungrabbed and closed, the table cleared    |
+// | grab refused (another program     | not tried again before kGrabRetry has passed or the   |
+// | holds the keyboard)               | table changes; the pass-through device stays          |
+//
+// A source's pass-through device is made before its first grab and kept until
+// the source goes: a rebuild of the table (cleared, then sent anew) must not
+// make the desktop see keyboards removed and added, nor lose what is typed on
+// a device the desktop has not opened yet.
 //
 // Events carry no time; the caller passes the monotonic time with each call
 // and asks Deadline() when to call OnTime(). Key codes are never logged.
@@ -34,7 +43,10 @@ namespace Orvane {
 class EvdevFilterOutput {
  public:
   virtual ~EvdevFilterOutput() = default;
-  // Grabs (true) or releases a source; a grab may fail (false), and is tried again later.
+  // Makes the source's pass-through device, kept until ClosePassThrough; false when it cannot be made.
+  virtual bool OpenPassThrough(int source) = 0;
+  virtual void ClosePassThrough(int source) = 0;
+  // Grabs (true) or releases a source; a grab may be refused (false).
   virtual bool SetGrab(int source, bool grab) = 0;
   // An event for the source's pass-through device.
   virtual void PassThrough(int source, const EvdevEvent& event) = 0;
@@ -50,11 +62,14 @@ class EvdevFilterCore {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
   static constexpr std::chrono::milliseconds kEmergencyHold{1000};
+  // After a refused grab, input frames before this have passed do not try again.
+  static constexpr std::chrono::milliseconds kGrabRetry{1000};
 
   explicit EvdevFilterCore(EvdevFilterOutput& output) : output_(output) {}
 
-  // The keyboard-page usages to intercept; empty ungrabs everything.
-  void SetInterceptedUsages(const std::set<uint16_t>& usages);
+  // The keyboard-page usages to intercept; empty ungrabs everything. A new
+  // table tries refused grabs again at once.
+  void SetInterceptedUsages(const std::set<uint16_t>& usages, TimePoint now);
   bool HasTable() const { return !usages_.empty(); }
   bool IsIntercepted(uint16_t usage) const { return usages_.count(usage) > 0; }
 
@@ -63,7 +78,7 @@ class EvdevFilterCore {
   // The node went away (or could not be read): what came from it is released.
   void RemoveSource(int source);
   void OnEvent(int source, const EvdevEvent& event, TimePoint now);
-  // Ungrabs everything and releases what is held; the table stays.
+  // Ungrabs everything, releases what is held and closes the pass-through devices; the table stays.
   void Stop();
 
   // When OnTime must be called next; none when nothing is timed.
@@ -79,6 +94,8 @@ class EvdevFilterCore {
   struct Source {
     std::set<uint16_t> physical;                 // evdev key codes down on the node
     bool grabbed = false;
+    bool pass_through = false;                   // its pass-through device is open
+    std::optional<TimePoint> retry_at;           // a grab was refused: no new try before
     std::set<uint16_t> passed_down;              // keys down on the pass-through device
     std::map<uint16_t, uint16_t> intercepted;    // evdev code -> reported usage, pressed
     std::vector<EvdevEvent> frame;               // passed events of the frame in progress
@@ -89,11 +106,13 @@ class EvdevFilterCore {
 
   void HandleGrabbed(int id, Source& source, const EvdevEvent& event);
   void EndFrame(int id, Source& source);
-  void Resync(int id, Source& source);
-  void TryGrab(int id, Source& source);
+  void Resync(int id, Source& source, TimePoint now);
+  void TryGrab(int id, Source& source, TimePoint now);
   // Releases what the source holds on the pass-through and in the program.
   void ReleaseHeld(int id, Source& source);
   void Ungrab(int id, Source& source);
+  // Ungrabs and closes the pass-through device.
+  void Close(int id, Source& source);
   void UpdateChord(TimePoint now);
   uint16_t UsageOf(Source& source, uint16_t code);
 

@@ -43,10 +43,17 @@ class FakeUinputSink final : public Orvane::EvdevSink {
   std::set<uint16_t> held;
 };
 
-// Stands in for the nodes: one pass-through sink per source, grabs that can be
-// refused, and the key state a resync reads.
+// Stands in for the nodes: one pass-through sink per source, pass-through
+// devices and grabs that can be refused, and the key state a resync reads.
 class FakeFilterOutput final : public Orvane::EvdevFilterOutput {
  public:
+  bool OpenPassThrough(int source) override {
+    if (refuse_pass_through) return false;
+    ++pass_throughs_made;
+    open_pass_through.insert(source);
+    return true;
+  }
+  void ClosePassThrough(int source) override { open_pass_through.erase(source); }
   bool SetGrab(int source, bool grab) override {
     grab_calls.push_back({source, grab});
     if (grab && refuse_grab) return false;
@@ -54,7 +61,10 @@ class FakeFilterOutput final : public Orvane::EvdevFilterOutput {
     else grabbed.erase(source);
     return true;
   }
-  void PassThrough(int source, const Orvane::EvdevEvent& event) override { pass_through[source].Emit(event); }
+  void PassThrough(int source, const Orvane::EvdevEvent& event) override {
+    pass_through[source].Emit(event);
+    if (event.type == EV_KEY) seen_by_system.push_back(event);
+  }
   void Intercepted(uint16_t usage, bool press) override {
     intercepted.push_back({usage, press});
     if (press) intercepted_held.insert(usage);
@@ -68,7 +78,19 @@ class FakeFilterOutput final : public Orvane::EvdevFilterOutput {
     bool press;
     bool operator==(const Key&) const = default;
   };
+  int GrabTries(int source) const {
+    int tries = 0;
+    for (const auto& [id, grab] : grab_calls) tries += id == source && grab;
+    return tries;
+  }
+
   bool refuse_grab = false;
+  bool refuse_pass_through = false;
+  int pass_throughs_made = 0;
+  std::set<int> open_pass_through;
+  // Key events as the desktop gets them: from the pass-through devices, and
+  // from nodes not grabbed (the test adds those).
+  std::vector<Orvane::EvdevEvent> seen_by_system;
   std::set<int> grabbed;
   std::vector<std::pair<int, bool>> grab_calls;
   std::map<int, FakeUinputSink> pass_through;
