@@ -23,6 +23,7 @@ InstallerCommands DriverInstaller::CommandsFor(const std::u16string& program_fol
   commands.tool = driver_folder + u"/vhidev-setup";
   commands.remove_arguments = {u"remove"};
   commands.install_arguments = {u"install", program_folder + u"config.xml"};
+  commands.reinstall_arguments = {u"reinstall", program_folder + u"config.xml"};
   commands.elevator = u"pkexec";
   commands.installed_marker = u"/etc/udev/rules.d/70-orvane-vhidev.rules";
   return commands;
@@ -30,15 +31,19 @@ InstallerCommands DriverInstaller::CommandsFor(const std::u16string& program_fol
 
 bool DriverInstaller::InstallDrivers() {
   if (device_.FindVirtualDevice()) return true;
-  RemoveDrivers();
-  RunTool(commands_.install_arguments);
+  // Every run of the tool asks the user for the administrator password.
+  RunTool(Installed() ? commands_.reinstall_arguments : commands_.install_arguments);
   return device_.FindVirtualDevice();
 }
 
 bool DriverInstaller::RemoveDrivers() {
   // Removing what is not there would only ask the user for rights in vain.
-  if (!commands_.installed_marker.empty() && !FileExists(commands_.installed_marker)) return false;
+  if (!Installed()) return false;
   return RunTool(commands_.remove_arguments);
+}
+
+bool DriverInstaller::Installed() const {
+  return commands_.installed_marker.empty() || FileExists(commands_.installed_marker);
 }
 
 bool DriverInstaller::RunTool(const std::vector<std::u16string>& arguments) {

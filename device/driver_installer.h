@@ -4,9 +4,10 @@
 // On Windows the tool is the installer beside the driver packages. Here it is the
 // script "driver/vhidev-setup" of the program folder: "install <config.xml>"
 // gives the user's session access to /dev/uinput and to the catalogued
-// keyboards (a udev rule) and loads the uinput module; "remove" undoes it. Both
-// need administrator rights, which pkexec asks the user for. The Linux driver
-// folder has no architecture subfolders.
+// keyboards (a udev rule) and loads the uinput module; "remove" undoes it;
+// "reinstall <config.xml>" does both in turn. Each needs administrator rights,
+// which pkexec asks the user for on every run, so an installation is one run.
+// The Linux driver folder has no architecture subfolders.
 // Threads: the window thread (it waits for the tool).
 #pragma once
 
@@ -22,6 +23,7 @@ struct InstallerCommands {
   std::u16string tool;                         // the set-up tool; empty or "0..." is never run
   std::vector<std::u16string> remove_arguments;
   std::vector<std::u16string> install_arguments;
+  std::vector<std::u16string> reinstall_arguments;  // remove, then install, in one run
   std::u16string elevator;                     // runs the tool with administrator rights; empty: directly
   std::u16string installed_marker;             // absent: nothing is installed, so nothing to remove
 };
@@ -34,8 +36,9 @@ class DriverInstaller {
   DriverInstaller(VHidev& device, Shell& shell, InstallerCommands commands)
       : device_(device), shell_(shell), commands_(std::move(commands)) {}
 
-  // True at once when the virtual device is found; otherwise runs the remove
-  // command, then the install command, waits for it, and finds the device again.
+  // True at once when the virtual device is found; otherwise removes what an
+  // earlier installation left and installs, in one run of the tool, waits for
+  // it, and finds the device again.
   bool InstallDrivers();
   // Runs the remove command and waits for it; false when it was not run.
   bool RemoveDrivers();
@@ -44,6 +47,8 @@ class DriverInstaller {
 
  private:
   bool RunTool(const std::vector<std::u16string>& arguments);
+  // False when the marker says nothing is installed.
+  bool Installed() const;
 
   VHidev& device_;
   Shell& shell_;

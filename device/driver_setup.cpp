@@ -21,7 +21,7 @@ void StandardErrorDriverPrompt::EndProcess(int code) { std::exit(code); }
 bool DriverSetup::Run() {
   bool found = device_.FindVirtualDevice();
   if (!found) {
-    installer_.RemoveDrivers();
+    // Removes what an earlier installation left, then installs: one request for rights.
     if (installer_.InstallDrivers()) {
       device_.Close();
       device_.FindVirtualDevice();

@@ -2,8 +2,9 @@
 // and its part in the window's exit.
 //
 // 1. Find the virtual device.
-// 2. When it is missing: run the remove command and then InstallDrivers; when
-//    that finds the device, close it and find it again.
+// 2. When it is missing: remove what an earlier installation left and install
+//    (InstallDrivers, one run of the tool); when that finds the device, close it
+//    and find it again.
 // 3. Find it once more. Found: release every key, register the key-event
 //    handler with the filter monitor and open the filter. Done.
 // 4. Still missing: tell the user ("Install Driver" / "InstallDriver Error!")

@@ -79,6 +79,7 @@ TEST_F(DriverSetupTest, CommandLinesNameTheToolInTheDriverFolder) {
   EXPECT_EQ(commands.tool, u"/opt/orvane/driver/vhidev-setup");
   EXPECT_EQ(commands.remove_arguments, std::vector<std::u16string>{u"remove"});
   EXPECT_EQ(commands.install_arguments, (std::vector<std::u16string>{u"install", u"/opt/orvane/config.xml"}));
+  EXPECT_EQ(commands.reinstall_arguments, (std::vector<std::u16string>{u"reinstall", u"/opt/orvane/config.xml"}));
   EXPECT_EQ(commands.elevator, u"pkexec");
 }
 
@@ -97,22 +98,40 @@ TEST_F(DriverSetupTest, WithTheDevicePresentTheToolIsNeverRun) {
   EXPECT_TRUE(link.VirtualDevice().NothingHeld());
 }
 
-TEST_F(DriverSetupTest, MissingDeviceIsInstalledThenFound) {
-  MarkInstalled();
-  link.VirtualDevice().SetPresent(false);
-  shell.on_run = [&](const std::vector<std::u16string>& args) {
-    if (args.size() > 1 && args[1] == u"install") link.VirtualDevice().SetPresent(true);
-  };
-  DriverInstaller installer(device, shell, Commands());
-  DriverSetup setup(device, filter, handler, installer, prompt);
-  EXPECT_TRUE(setup.Run());
-  EXPECT_EQ(shell.runs, (std::vector<std::u16string>{
-                            u"pkexec /opt/orvane/driver/vhidev-setup remove",
-                            u"pkexec /opt/orvane/driver/vhidev-setup remove",
-                            u"pkexec /opt/orvane/driver/vhidev-setup install /opt/orvane/config.xml"}));
-  EXPECT_TRUE(shell.waited);
-  EXPECT_TRUE(prompt.shown.empty());
-  EXPECT_TRUE(filter.IsFilterOpen());
+// Removing the old installation and installing is one run, so the user is
+// asked for the administrator password once; with nothing installed there is
+// nothing to remove.
+TEST_F(DriverSetupTest, MissingDeviceIsInstalledInOneRunThenFound) {
+  struct Case {
+    bool installed;
+    const char16_t* run;
+  } cases[] = {{true, u"pkexec /opt/orvane/driver/vhidev-setup reinstall /opt/orvane/config.xml"},
+               {false, u"pkexec /opt/orvane/driver/vhidev-setup install /opt/orvane/config.xml"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.installed ? "installed before" : "nothing installed");
+    if (c.installed) MarkInstalled();
+    else std::filesystem::remove(Velum::NativePath(marker));
+    struct Rig {
+      SimDriverLink link;
+      VHidev device{link};
+      FilterMonitor filter{link};
+      NoHost host;
+      KeyEventHandler handler{device, filter, host};
+      FakeShell shell;
+    } rig;
+    rig.link.VirtualDevice().SetPresent(false);
+    rig.shell.on_run = [&](const std::vector<std::u16string>& args) {
+      if (args.size() > 1 && (args[1] == u"install" || args[1] == u"reinstall"))
+        rig.link.VirtualDevice().SetPresent(true);
+    };
+    DriverInstaller installer(rig.device, rig.shell, Commands());
+    DriverSetup setup(rig.device, rig.filter, rig.handler, installer, prompt);
+    EXPECT_TRUE(setup.Run());
+    EXPECT_EQ(rig.shell.runs, std::vector<std::u16string>{c.run});
+    EXPECT_TRUE(rig.shell.waited);
+    EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_TRUE(rig.filter.IsFilterOpen());
+  }
 }
 
 TEST_F(DriverSetupTest, NothingInstalledMeansNothingToRemove) {
@@ -122,6 +141,10 @@ TEST_F(DriverSetupTest, NothingInstalledMeansNothingToRemove) {
   EXPECT_FALSE(setup.Run());
   EXPECT_EQ(shell.runs,
             std::vector<std::u16string>{u"pkexec /opt/orvane/driver/vhidev-setup install /opt/orvane/config.xml"});
+  EXPECT_FALSE(installer.RemoveDrivers());
+  MarkInstalled();
+  EXPECT_TRUE(installer.RemoveDrivers());
+  EXPECT_EQ(shell.runs.back(), u"pkexec /opt/orvane/driver/vhidev-setup remove");
 }
 
 TEST_F(DriverSetupTest, DeviceStillMissingShowsTheErrorAndEnds) {
