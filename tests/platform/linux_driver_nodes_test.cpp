@@ -7,7 +7,6 @@
 #include <linux/input-event-codes.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
