@@ -471,7 +471,8 @@ int MControl::PositionItem2Value(const PositionItem& item, int low, int high) {
     case 0:
       return static_cast<int>(item.from_far ? high - item.value : low + item.value);
     case 1: {
-      int centre = low + (high - low) / 2;
+      // The half pixel of an odd span counts before truncation.
+      float centre = low + (high - low) / 2.0f;
       return static_cast<int>(item.from_far ? centre - item.value : centre + item.value);
     }
     case 2: {
