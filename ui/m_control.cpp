@@ -15,8 +15,8 @@ const char16_t* const kCursorHand = u"hand";
 const char16_t* const kCursorHelp = u"help";
 
 MControl::MControl(MObject* parent, unsigned id, CRect rect, int visible, int enabled, int response)
-    : parent_(parent), id_(id), rect_(rect), visible_(visible ? 1 : 0), enabled_(enabled ? 1 : 0),
-      response_(response ? 1 : 0) {}
+    : parent_(parent), parent_control_(dynamic_cast<MControl*>(parent)), id_(id), rect_(rect),
+      visible_(visible ? 1 : 0), enabled_(enabled ? 1 : 0), response_(response ? 1 : 0) {}
 
 MControl::~MControl() {
   RemoveAllControl();
@@ -179,18 +179,23 @@ void MControl::SetVisible(int visible, int redraw) {
   if (redraw) RequestRedraw(rect_, 1);
 }
 
+void MControl::SetParent(MObject* parent) {
+  parent_ = parent;
+  parent_control_ = dynamic_cast<MControl*>(parent);
+}
+
+// The walk ends at the first owner that is not a control: a dialog, or any
+// other window object (menu, popup), which has no visible flag of its own to
+// consult. Ticks run it on the timer thread, so it touches no window object:
+// one may be in its destructor.
 int MControl::IsParentVisible() const {
+  if (parent_ == nullptr) return 0;
   int visible = 1;
-  for (MObject* p = parent_;;) {
-    if (p == nullptr) return 0;
-    if (p->IsClass(u"MDialog")) return visible;
-    auto* control = dynamic_cast<MControl*>(p);
-    // A window object other than a dialog (menu, popup) ends the walk like a
-    // dialog does: it has no visible flag of its own to consult.
-    if (control == nullptr) return visible;
-    visible = visible && control->IsVisible();
-    p = control->GetParantObject();
+  for (const MControl* c = parent_control_; c != nullptr; c = c->parent_control_) {
+    visible = visible && c->IsVisible();
+    if (c->parent_ == nullptr) return 0;
   }
+  return visible;
 }
 
 void MControl::SetEnabled(int enabled) {
@@ -449,16 +454,21 @@ void MControl::RequestRedraw(CRect rect, int refresh) {
   if (parent_ != nullptr) parent_->OnControlUpdate(rect, refresh, this);
 }
 
+// Off the window's thread the rectangle, the visible flag and the owners'
+// state belong to the window's thread: the request waits for it there.
 void MControl::UpdateControl(int refresh, int force) {
+  if (manager_ != nullptr && manager_->DeferControlUpdate(this, nullptr, refresh, force)) return;
   if (visible_ || force) RequestRedraw(rect_, refresh);
 }
 
 void MControl::UpdateControl(CRect rect, int refresh, int force) {
+  if (manager_ != nullptr && manager_->DeferControlUpdate(this, &rect, refresh, force)) return;
   if (visible_ || force) RequestRedraw(rect, refresh);
 }
 
 void MControl::UpdateAControl(int frame, int force) {
   animate_.store(frame ? 0 : 1, std::memory_order_release);
+  if (manager_ != nullptr && manager_->DeferControlUpdate(this, nullptr, 0, force)) return;
   if (visible_ || force) RequestRedraw(rect_, 0);
 }
 

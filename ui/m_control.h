@@ -10,9 +10,13 @@
 // A control must not outlive the paint manager it is attached to (a window's
 // controls go with its manager).
 //
-// Thread: the window's thread, except that multimedia ticks (OnTimer) and redraw
-// requests (UpdateControl, UpdateAControl) may run on the timer thread; the two
-// lists are guarded by their own locks for that reason.
+// Thread: the window's thread, except that multimedia ticks (OnTimer) run on
+// the timer thread and redraw requests (UpdateControl, UpdateAControl) may be
+// made from any thread. The two lists are guarded by their own locks; the
+// visible and run-timer flags, which ticks read, are atomic. A redraw request
+// made off the window's thread only queues the control with its window's
+// manager: its rectangle, visibility and the owners' scroll offsets are read
+// when the window's thread takes the request.
 #pragma once
 
 #include <cairo.h>
@@ -97,7 +101,7 @@ class MControl : public MObject {
   // ---- tree and manager ----
   void SetManager(PaintManager* manager);  // also runs InitControl
   PaintManager* GetManager() const { return manager_; }
-  void SetParent(MObject* parent) { parent_ = parent; }
+  void SetParent(MObject* parent);
   MObject* GetParantObject() const { return parent_; }
   unsigned GetControlID() const { return id_; }
   // Appends an owned control to the area list (0) or the child list (1); a
@@ -118,7 +122,7 @@ class MControl : public MObject {
   CRect GetRect() const { return rect_; }
   void SetVisible(int visible);
   void SetVisible(int visible, int redraw);
-  int IsVisible() const { return visible_; }
+  int IsVisible() const { return visible_.load(std::memory_order_acquire); }
   int IsParentVisible() const;
   void SetEnabled(int enabled);
   int IsEnabled() const { return enabled_; }
@@ -139,8 +143,8 @@ class MControl : public MObject {
   }
   int GetUpdate() const { return update_.load(std::memory_order_acquire); }
   int IsAnimate() const { return animate_.load(std::memory_order_acquire); }
-  void SetRunTimer(int run) { run_timer_ = run; }
-  int IsRunTimer() const { return run_timer_; }
+  void SetRunTimer(int run) { run_timer_.store(run, std::memory_order_release); }
+  int IsRunTimer() const { return run_timer_.load(std::memory_order_acquire); }
   void UseImageECM(int use) { image_ecm_ = use; }
   int IsImageECM() const { return image_ecm_; }
   void SetTrackLeave(int track) { track_leave_ = track; }
@@ -195,7 +199,8 @@ class MControl : public MObject {
   // ---- timers and redraw requests ----
   void AddMTimer();
   // Asks the owner to repaint this control (when visible or forced);
-  // refresh 1 drops its cached image first.
+  // refresh 1 drops its cached image first. Any thread: off the window's
+  // thread the request is queued and made on the window's thread.
   void UpdateControl(int refresh = 1, int force = 0);
   void UpdateControl(CRect rect, int refresh, int force);
   // Requests an animation frame: the animate flag becomes !frame, refresh 0.
@@ -213,10 +218,11 @@ class MControl : public MObject {
   void RequestRedraw(CRect rect, int refresh);
 
   MObject* parent_ = nullptr;         // owner; never owned
+  MControl* parent_control_ = nullptr;  // parent_ when it is a control, else null
   PaintManager* manager_ = nullptr;   // the window's paint manager
   unsigned id_ = 0;                   // caller-chosen, unique within a window
   CRect rect_;                        // client coordinates of the window
-  int visible_ = 1;
+  std::atomic<int> visible_{1};       // read by ticks on the timer thread
   int enabled_ = 1;
   int drag_drop_ = 0;                 // may start a drag
   int response_ = 1;                  // reacts to the mouse at all
@@ -229,7 +235,7 @@ class MControl : public MObject {
   unsigned accel_flags_ = 0;          // modifier flags the accelerator needs
   std::atomic<int> update_{0};        // 1: the cached image is valid
   std::atomic<int> animate_{0};       // 1: the next paint is an animation frame
-  int run_timer_ = 0;                 // receives the manager's periodic tick
+  std::atomic<int> run_timer_{0};     // receives the manager's periodic tick; set by ticks too
   int image_ecm_ = 0;
   ControlList areas_;                 // owned background areas, drawn first
   ControlList children_;              // owned children, drawn after, later on top

@@ -36,15 +36,16 @@ void PaintManager::Init(HWND hwnd, MWindow* window) {
   if (initialised_) return;
   hwnd_ = hwnd;
   window_ = window;
-  ui_thread_ = std::this_thread::get_id();
+  ui_thread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   InitDragDrop();
   std::u16string arial = Manager::GetProgramFolder() + u"font\\" + u"Arial.ttf";
   if (access(NativePath(arial).c_str(), R_OK) == 0) AddTempFont(u"Arial", arial);
-  initialised_ = true;
   scroll_v_id_ = kResScrollVertical;
   scroll_h_id_ = kResScrollHorizontal;
   AddGDITempFont(kResFontSemibold);
   overlap_repaint_ = true;
+  // Last: other threads that see it set read the window and the thread.
+  initialised_.store(true, std::memory_order_release);
 }
 
 void PaintManager::DestroyData() {

@@ -9,9 +9,10 @@
 // cache and private fonts.
 //
 // Threads: the window's thread, except that the multimedia tick (OnMTimer)
-// runs on the timer thread, and OnControlUpdate, InvalidateRect, AddMTimer and
-// DeleteFSTimer may be called from any thread. A redraw request from another
-// thread is queued and handled on the window's thread. Lock order: a control
+// runs on the timer thread, and OnControlUpdate, DeferControlUpdate,
+// InvalidateRect, AddMTimer and DeleteFSTimer may be called from any thread. A
+// redraw request from another thread is queued and handled on the window's
+// thread, which is never made to wait for the caller. Lock order: a control
 // list, then the timed-control list; the timer thread holds only the latter
 // while ticking.
 //
@@ -24,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -77,7 +79,7 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   // Releases images, caches, timers, controls and fonts; a second call does
   // nothing.
   void DestroyData();
-  bool IsInitialised() const { return initialised_; }
+  bool IsInitialised() const { return initialised_.load(std::memory_order_acquire); }
   void OnDestroyMessage(HWND hwnd);
   MDialog* GetMDialog() const;
   MWindow* GetWindow() const { return window_; }
@@ -121,6 +123,12 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   void Invalidate();
   void InvalidateRect(CRect rect, int erase);
   int OnControlUpdate(CRect rect, int refresh, MControl* control);
+  // Off the window's thread (once Init has run): queues `control`'s own
+  // redraw request, of `rect` when given, else of its rectangle, and answers
+  // true; the window's thread makes the request again when it takes the
+  // queue. Requests of a control already waiting are merged. On the window's
+  // thread, or before Init, answers false and the caller goes on itself.
+  bool DeferControlUpdate(MControl* control, const CRect* rect, int refresh, int force);
   // Renders `update` (client coordinates) into the frame and presents it now,
   // whatever the repaint cap says. The paint pass of WM_PAINT; benchmarks and
   // tests may call it directly.
@@ -266,8 +274,15 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
     MControl* control = nullptr;
   };
   struct QueuedUpdate {
+    enum Kind {
+      kRequest,      // OnControlUpdate(rect, refresh, control) from another thread
+      kControl,      // control->UpdateControl(refresh, force)
+      kControlRect,  // control->UpdateControl(rect, refresh, force)
+    };
+    Kind kind = kRequest;
     CRect rect;
     int refresh = 0;
+    int force = 0;
     MControl* control = nullptr;
   };
 
@@ -278,6 +293,9 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
 
   void HandleControlUpdate(CRect rect, int refresh, MControl* control);
   void DrainQueuedUpdates();
+  bool OffWindowThread() const;
+  // Queues a request; posts kMsgControlUpdate when the queue was empty.
+  void Enqueue(const QueuedUpdate& update);
   void DrawBackground(cairo_t* cr, const CRect& client);
   bool HoverTakes(UINT flags, CPoint point) const;
   void StartDrag(CPoint point);
@@ -286,7 +304,7 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   void KillOverlayTimers();
   TooltipWnd* Tooltip();
 
-  bool initialised_ = false;
+  std::atomic<bool> initialised_{false};         // read by callers on other threads
   HWND hwnd_ = nullptr;
   MWindow* window_ = nullptr;                 // the window object; not owned
   COLORREF back_colour_ = 0x13'0D'09;          // RGB(9, 13, 19)
@@ -327,7 +345,7 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   mutable std::mutex timer_mutex_;              // guards timers_
   std::vector<ControlTimer> timers_;
   std::mutex queue_mutex_;                      // guards queued_
-  std::vector<QueuedUpdate> queued_;            // redraw requests from other threads
+  std::deque<QueuedUpdate> queued_;             // redraw requests from other threads
   ImageCache images_;
   std::mutex font_mutex_;                       // guards fonts_
   std::vector<std::pair<std::u16string, std::unique_ptr<FontFamily>>> fonts_;
@@ -348,7 +366,7 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   bool paint_deferred_ = false;
   int paint_count_ = 0;
   std::function<int64_t()> clock_;
-  std::thread::id ui_thread_;                   // the thread that ran Init
+  std::atomic<std::thread::id> ui_thread_;      // the thread that ran Init
 };
 
 }  // namespace Velum

@@ -38,28 +38,87 @@ void PaintManager::InvalidateRect(CRect rect, int erase) {
 // Redraw requests
 // ---------------------------------------------------------------------------
 
+bool PaintManager::OffWindowThread() const {
+  return initialised_.load(std::memory_order_acquire) &&
+         std::this_thread::get_id() != ui_thread_.load(std::memory_order_relaxed);
+}
+
+void PaintManager::Enqueue(const QueuedUpdate& update) {
+  bool first = false;
+  {
+    std::lock_guard lock(queue_mutex_);
+    first = queued_.empty();
+    queued_.push_back(update);
+  }
+  if (first) PostMessageW(kMsgControlUpdate);
+}
+
 int PaintManager::OnControlUpdate(CRect rect, int refresh, MControl* control) {
-  if (initialised_ && std::this_thread::get_id() != ui_thread_) {
-    bool first = false;
-    {
-      std::lock_guard lock(queue_mutex_);
-      first = queued_.empty();
-      queued_.push_back({rect, refresh, control});
-    }
-    if (first) PostMessageW(kMsgControlUpdate);
+  if (OffWindowThread()) {
+    Enqueue({QueuedUpdate::kRequest, rect, refresh, 0, control});
     return 0;
   }
   HandleControlUpdate(rect, refresh, control);
   return 0;
 }
 
+bool PaintManager::DeferControlUpdate(MControl* control, const CRect* rect, int refresh, int force) {
+  if (control == nullptr || !OffWindowThread()) return false;
+  if (rect != nullptr) {
+    Enqueue({QueuedUpdate::kControlRect, *rect, refresh, force, control});
+    return true;
+  }
+  {
+    // A control that repaints on every change from a busy thread waits in
+    // the queue once.
+    std::lock_guard lock(queue_mutex_);
+    for (QueuedUpdate& q : queued_) {
+      if (q.kind == QueuedUpdate::kControl && q.control == control) {
+        q.refresh |= refresh;
+        q.force |= force;
+        return true;
+      }
+    }
+  }
+  Enqueue({QueuedUpdate::kControl, CRect(), refresh, force, control});
+  return true;
+}
+
+// One request at a time, so that a control destroyed by an earlier one
+// (ForgetControl erases its requests) is never touched. Requests that arrive
+// meanwhile wait for the next message.
 void PaintManager::DrainQueuedUpdates() {
-  std::vector<QueuedUpdate> queued;
+  size_t count = 0;
   {
     std::lock_guard lock(queue_mutex_);
-    queued.swap(queued_);
+    count = queued_.size();
   }
-  for (const QueuedUpdate& q : queued) HandleControlUpdate(q.rect, q.refresh, q.control);
+  for (; count > 0; --count) {
+    QueuedUpdate q;
+    {
+      std::lock_guard lock(queue_mutex_);
+      if (queued_.empty()) return;
+      q = queued_.front();
+      queued_.pop_front();
+    }
+    switch (q.kind) {
+      case QueuedUpdate::kRequest:
+        HandleControlUpdate(q.rect, q.refresh, q.control);
+        break;
+      case QueuedUpdate::kControl:
+        q.control->UpdateControl(q.refresh, q.force);
+        break;
+      case QueuedUpdate::kControlRect:
+        q.control->UpdateControl(q.rect, q.refresh, q.force);
+        break;
+    }
+  }
+  bool more = false;
+  {
+    std::lock_guard lock(queue_mutex_);
+    more = !queued_.empty();
+  }
+  if (more) PostMessageW(kMsgControlUpdate);
 }
 
 void PaintManager::HandleControlUpdate(CRect rect, int refresh, MControl* control) {
@@ -76,8 +135,14 @@ void PaintManager::HandleControlUpdate(CRect rect, int refresh, MControl* contro
         rect = rect.United(c->GetRect());
       }
     };
-    areas_.ForEach(join);
-    controls_.ForEach(join);
+    // A request usually comes up from inside a walk of a lower list (a
+    // panel dispatching to its children); waiting here for a top list would
+    // take the locks against their order. When another thread holds one,
+    // the request is taken again from the queue instead.
+    if (!areas_.TryForEach(join) || !controls_.TryForEach(join)) {
+      Enqueue({QueuedUpdate::kRequest, rect, refresh, 0, control});
+      return;
+    }
   }
   if (hwnd_ == nullptr) return;
   if (layered_) {

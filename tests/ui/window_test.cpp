@@ -497,6 +497,45 @@ TEST(PaintManagerTimers, MultimediaTicksReachRunningControls) {
   d.DestroyWindow();
 }
 
+// A redraw request made on another thread carries only the control: its
+// rectangle and visibility are read when the window's thread takes it.
+TEST(PaintManagerThreads, RequestsFromOtherThreadsUseTheWindowThreadsState) {
+  TestDialog d;
+  HWND hwnd = d.Make();
+  ASSERT_NE(hwnd, nullptr);
+  Probe* moved = AddProbe(d, 10, CRect(10, 10, 30, 30));
+  Probe* hidden = AddProbe(d, 11, CRect(100, 100, 120, 120));
+  for (Probe* p : {moved, hidden}) {
+    p->MemBitmap().Resize(1, 1);
+    p->UpdateMemDC(1, 1);
+  }
+  ValidateRect(hwnd, nullptr);
+  std::thread other([&] {
+    moved->UpdateControl(1, 0);
+    moved->UpdateControl(1, 0);
+    hidden->UpdateControl(1, 0);
+  });
+  other.join();
+  RECT r{};
+  EXPECT_FALSE(GetUpdateRect(hwnd, &r, FALSE)) << "nothing happens off the window's thread";
+  EXPECT_EQ(moved->GetUpdate(), 1);
+  // Changed on the window's thread while the requests wait.
+  moved->SetControlRect(CRect(50, 60, 70, 80));
+  hidden->SetControlVisible(0);
+  MSG msg;
+  int taken = 0;
+  while (PeekMessage(&msg, hwnd, kMsgControlUpdate, kMsgControlUpdate, PM_REMOVE)) {
+    DispatchMessage(&msg);
+    ++taken;
+  }
+  EXPECT_EQ(taken, 1) << "one message carries the queue";
+  EXPECT_EQ(moved->GetUpdate(), 0);
+  ASSERT_TRUE(GetUpdateRect(hwnd, &r, FALSE));
+  EXPECT_EQ(CRect(r.left, r.top, r.right, r.bottom), CRect(50, 60, 70, 80)) << "the rectangle it has now";
+  EXPECT_EQ(hidden->GetUpdate(), 1) << "hidden by then: no request";
+  d.DestroyWindow();
+}
+
 TEST(PaintManagerTimers, ProgressOverlayStepsOnItsTimer) {
   TestDialog d;
   ASSERT_NE(d.Make(), nullptr);

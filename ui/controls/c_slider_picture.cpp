@@ -32,7 +32,8 @@ int CSliderPicture::OnControlTimer() {
   int position = position_ + 1;
   position_ = position;
   if (position >= kEndPosition) SetRunTimer(0);
-  InvalidateRect(rect_, 0);
+  // The rectangle is the window thread's: the request is queued for it.
+  UpdateControl(0);
   return 1;
 }
 

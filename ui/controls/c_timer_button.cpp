@@ -67,8 +67,10 @@ int CTimerButton::OnControlTimer() {
   }
   if (!run_timer_) return 0;
   UpdateControl(1);
-  if (Now() - start_ > kRunMs) {
-    run_timer_ = 0;
+  // Only the tick that stops the run reports the time-out, even when the
+  // window's thread stops or restarts it meanwhile.
+  int running = 1;
+  if (Now() - start_ > kRunMs && run_timer_.compare_exchange_strong(running, 0)) {
     if (ui) {
       SendMessageW(kNotifyClick);
     } else {

@@ -110,10 +110,10 @@ int MPanel::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return children_.FindIf([&](MControl* c) { return c->OnWindowMessage(msg, wParam, lParam) != 0; }) != nullptr ? 1 : 0;
 }
 
-// Requests may come from a child ticking on the multimedia timer's thread,
-// which must not wait for the window thread's hold on the child list (the
-// timer thread holds the manager's timed-control lock, taken after a list
-// lock elsewhere). When the list is busy the whole panel is repainted.
+// On the window's thread: requests made elsewhere wait in the manager's queue
+// until it takes them, so the bars' positions are read where they change. The
+// timer thread may be walking the children for a tick; rather than wait for
+// it, the whole panel is repainted then.
 int MPanel::OnControlUpdate(CRect rect, int refresh, MControl* control) {
   if (parent_ == nullptr) return 0;
   if (control != nullptr && !IsScrollBarId(control->GetControlID())) {

@@ -55,7 +55,7 @@ int MProgress::SetForeGroundImage(unsigned resource_id) {
 
 int MProgress::SetProgress(int value) {
   if (!enabled_ || value < 0) return progress_;
-  value = std::min(value, max_);
+  value = std::min(value, max_.load());
   if (value == progress_) return progress_;
   progress_ = value;
   UpdateControl(1);
@@ -64,14 +64,14 @@ int MProgress::SetProgress(int value) {
 
 void MProgress::SetMaxProgress(int max) {
   max_ = max;
-  if (progress_ > max_) progress_ = std::max(max_, 0);
+  if (progress_ > max) progress_ = std::max(max, 0);
   UpdateControl(1);
 }
 
 void MProgress::SetRun(int run, int start) {
   if (!enabled_) return;
   SetRunTimer(run ? 1 : 0);
-  if (start >= 0 && start <= max_) progress_ = start;
+  if (start >= 0 && start <= max_.load()) progress_ = start;
   ticks_ = 0;
   AddMTimer();
   UpdateControl(1);
@@ -88,7 +88,7 @@ int MProgress::OnControlTimer() {
   if (++ticks_ < divider_) return 0;
   ticks_ = 0;
   int next = progress_ + 1;
-  progress_ = next >= max_ ? 0 : next;
+  progress_ = next >= max_.load() ? 0 : next;
   UpdateControl(1);
   return 1;
 }
@@ -98,8 +98,9 @@ std::u16string MProgress::GetProgressText() const {
 }
 
 int MProgress::FilledWidth() const {
-  if (max_ <= 0) return 0;
-  return static_cast<int>(static_cast<int64_t>(rect_.Width()) * std::clamp(progress_.load(), 0, max_) / max_);
+  int max = max_.load();
+  if (max <= 0) return 0;
+  return static_cast<int>(static_cast<int64_t>(rect_.Width()) * std::clamp(progress_.load(), 0, max) / max);
 }
 
 namespace {

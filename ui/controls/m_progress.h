@@ -15,8 +15,8 @@
 // 100) are drawn centred in the text colour.
 //
 // While running, every third tick adds 1 to the progress, wrapping to 0 at
-// the maximum. Ticks arrive on the multimedia timer's thread; the progress is
-// atomic for that reason.
+// the maximum. Ticks arrive on the multimedia timer's thread; the progress and
+// the maximum are atomic for that reason.
 #pragma once
 
 #include <atomic>
@@ -46,7 +46,7 @@ class MProgress : public MControlFont {
   int SetProgress(int value);
   int GetProgress() const { return progress_.load(); }
   void SetMaxProgress(int max);
-  int GetMaxProgress() const { return max_; }
+  int GetMaxProgress() const { return max_.load(); }
   // Ignored while disabled; a start within [0, maximum] also sets the progress.
   void SetRun(int run, int start);
   void EnableShowText(int show);
@@ -68,7 +68,7 @@ class MProgress : public MControlFont {
   ImgResInfo* Load(unsigned resource_id);
 
   std::atomic<int> progress_{0};
-  int max_ = 100;
+  std::atomic<int> max_{100};          // read by ticks
   std::atomic<int> ticks_{0};          // ticks since the last step
   int divider_ = kTicksPerStep;        // ticks per step
   ImgResInfo* back_ = nullptr;         // owned by the image cache

@@ -1,7 +1,8 @@
 // Colour setters called from other threads while the window thread paints the
-// view and the multimedia tick animates it: nothing is lost or torn, and the
-// last colours reach the screen through the queued redraw requests. Run this
-// suite under the address and thread sanitizers.
+// view, moves, hides and shows it and scrolls its panel, and the multimedia
+// tick animates it: nothing is lost or torn, and the last colours reach the
+// screen through the queued redraw requests. Run this suite under the address
+// and thread sanitizers.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "keyview_support.h"
+#include "ui/controls/c_scroll_vertical.h"
+#include "ui/controls/m_panel.h"
 #include "ui/host/headless/headless_input.h"
 #include "ui/m_render.h"
 
@@ -30,13 +33,24 @@ TEST_F(KeyviewTestBase, ColourSettersFromOtherThreadsWhilePaintingAndTicking) {
   view->SetLightSpeed(7);
   ASSERT_TRUE(dialog.ShowAndPaint());
   ASSERT_NE(dialog.SetMTimer(5), 0u);
+  auto* panel = dynamic_cast<Velum::MPanel*>(view->GetParantObject());
+  ASSERT_NE(panel, nullptr);
+  Velum::CScrollVertical* bar = panel->GetVScrollBar();
+  ASSERT_NE(bar, nullptr);
+  bar->SetScrollInfo(840, 0, 420, 10);
+  bar->SetVisible(1);
 
+  // The other threads go on until the window thread has had its rounds too,
+  // so that their requests meet its changes however the threads are timed.
   constexpr int kRounds = 1500;
+  constexpr int kWindowRounds = 150;
   std::atomic<int> running{2};
+  std::atomic<int> window_rounds{0};
+  auto more = [&](int round) { return round < kRounds || window_rounds.load() < kWindowRounds; };
   // The worker: key sampling as the music and screen lighting do it.
   std::thread worker([&] {
     std::vector<uint8_t> frames(layout.keys.size() * 3);
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; more(round); ++round) {
       for (const LayoutKey& key : layout.keys) view->SetKeyColor(key.code, static_cast<uint32_t>(round));
       view->UpdateControl(1, 0);
       if (round % 10 == 0) {
@@ -49,25 +63,36 @@ TEST_F(KeyviewTestBase, ColourSettersFromOtherThreadsWhilePaintingAndTicking) {
   });
   // The audio thread: the level sender turning every key cyan.
   std::thread audio([&] {
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; more(round); ++round) {
       view->SetMusicBrightness(round);
       view->SetLightModeColor(round % 2, 0x0000FF);
       (void)view->GetKeyColor(0x29);
     }
     --running;
   });
-  // The window thread keeps painting and handling input meanwhile.
-  int paints = 0;
+  // The window thread keeps painting and handling input meanwhile, and
+  // changes what the other threads' redraw requests depend on: the view's
+  // rectangle and visibility and the panel's scroll position.
+  int rounds = 0;
   while (running > 0) {
-    Headless::MouseMoveTo(dialog.GetSafeHwnd(), 60 + 24 + (paints % 300), 60 + 30);
+    Headless::MouseMoveTo(dialog.GetSafeHwnd(), 60 + 24 + (rounds % 300), 60 + 30);
     Headless::PumpMessages();
-    dialog.GetPaintManager().RenderFrame(dialog.GetPaintManager().GetClientRect());
-    ++paints;
+    CRect moved = layout.view;
+    moved.OffsetRect(rounds % 5, rounds % 3);
+    view->SetRect(moved);
+    view->SetVisible(rounds % 4 != 3);
+    bar->SetScrollCurrentPos((rounds * 37) % 400);
+    if (rounds % 10 == 0) dialog.GetPaintManager().RenderFrame(dialog.GetPaintManager().GetClientRect());
+    window_rounds = ++rounds;
   }
   worker.join();
   audio.join();
   dialog.GetPaintManager().KillMTimer();
-  EXPECT_GT(paints, 0);
+  EXPECT_GE(rounds, kWindowRounds);
+  view->SetVisible(1);
+  view->SetRect(layout.view);
+  bar->SetScrollCurrentPos(0);
+  bar->SetVisible(0);
 
   // The final state is whole, and a last change from another thread reaches
   // the screen through the window thread.
