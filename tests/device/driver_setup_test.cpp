@@ -54,7 +54,17 @@ class NoHost final : public KeyEventHost {
   void RunPayloadAction(int) override {}
 };
 
-class DriverSetupTest : public ::testing::Test {
+// The driver link's parts with a shell that records what it runs.
+struct DriverRig {
+  SimDriverLink link;
+  VHidev device{link};
+  FilterMonitor filter{link};
+  NoHost host;
+  KeyEventHandler handler{device, filter, host};
+  FakeShell shell;
+};
+
+class DriverSetupTest : public ::testing::Test, protected DriverRig {
  protected:
   InstallerCommands Commands() {
     InstallerCommands commands = DriverInstaller::CommandsFor(u"/opt/orvane/");
@@ -65,12 +75,6 @@ class DriverSetupTest : public ::testing::Test {
 
   OrvaneTest::ScratchFolder scratch;
   std::u16string marker = Velum::Utf8ToUtf16(scratch.str()) + u"/installed.rules";
-  SimDriverLink link;
-  VHidev device{link};
-  FilterMonitor filter{link};
-  NoHost host;
-  KeyEventHandler handler{device, filter, host};
-  FakeShell shell;
   FakePrompt prompt;
 };
 
@@ -111,14 +115,7 @@ TEST_F(DriverSetupTest, MissingDeviceIsInstalledInOneRunThenFound) {
     SCOPED_TRACE(c.installed ? "installed before" : "nothing installed");
     if (c.installed) MarkInstalled();
     else std::filesystem::remove(Velum::NativePath(marker));
-    struct Rig {
-      SimDriverLink link;
-      VHidev device{link};
-      FilterMonitor filter{link};
-      NoHost host;
-      KeyEventHandler handler{device, filter, host};
-      FakeShell shell;
-    } rig;
+    DriverRig rig;
     rig.link.VirtualDevice().SetPresent(false);
     rig.shell.on_run = [&](const std::vector<std::u16string>& args) {
       if (args.size() > 1 && (args[1] == u"install" || args[1] == u"reinstall"))
