@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "files/language_texts.h"
 #include "platform/system_folders.h"
 #include "ui/manager.h"
 #include "ui/text.h"
@@ -31,19 +32,12 @@ std::u16string GetDataFolder() {
   return LocalAppDataFolder() + u"/" + Velum::Manager::GetDeviceName() + u" Files/";
 }
 
-bool MakeFolderPath(const std::u16string& path) {
-  std::u16string normal = Velum::NormalizePath(path);
-  while (normal.size() > 1 && normal.back() == u'/') normal.pop_back();
-  if (normal.empty()) return false;
-  if (IsFolder(normal)) return true;
-  for (size_t pos = normal.find(u'/', 1); pos != std::u16string::npos; pos = normal.find(u'/', pos + 1))
-    CreateOneFolder(normal.substr(0, pos));
-  return CreateOneFolder(normal) || IsFolder(normal);
-}
-
 void SetProgramFolder(const std::u16string& folder) {
-  std::lock_guard lock(g_mutex);
-  g_program_folder = folder;
+  {
+    std::lock_guard lock(g_mutex);
+    g_program_folder = folder;
+  }
+  SetLanguageFolder(GetProgramFolder() + u"language/");
 }
 
 }  // namespace Orvane

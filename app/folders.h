@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/system_folders.h"  // MakeFolderPath
+
 namespace Orvane {
 
 // The program folder with a trailing separator: the base of the skin, layout,
@@ -15,11 +17,10 @@ std::u16string GetProgramFolder();
 std::u16string GetProgramFolderBare();
 // The per-user data folder, "<local application data>/<application name> Files/".
 std::u16string GetDataFolder();
-// Creates every missing folder along the path; true when the folder exists afterwards.
-bool MakeFolderPath(const std::u16string& path);
 
 // Points the program folder elsewhere (tests run from another folder than the
-// program's); an empty path restores the executable's folder.
+// program's); an empty path restores the executable's folder. The language
+// files are then read from its "language" folder.
 void SetProgramFolder(const std::u16string& folder);
 
 }  // namespace Orvane

@@ -1,18 +1,10 @@
 #include "app/identity.h"
 
-#include <atomic>
-
 #include "app/settings.h"
 #include "files/xml_document.h"
 #include "ui/manager.h"
 
 namespace Orvane {
-namespace {
-
-std::atomic<int> g_language{1033};
-
-}  // namespace
-
 bool ReadApplicationName(const std::u16string& config_path) {
   XmlDocument doc;
   if (!doc.LoadFile(config_path)) return false;
@@ -32,7 +24,5 @@ int FixLanguage(int user_ui_language) {
   return GetCurrentLanguage();
 }
 
-int GetCurrentLanguage() { return g_language.load(); }
-void SetCurrentLanguage(int lcid) { g_language.store(lcid); }
 
 }  // namespace Orvane

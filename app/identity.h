@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "files/language_texts.h"  // the current language
+
 namespace Orvane {
 
 // Reads the application name from config.xml: only a well-formed file whose
@@ -14,9 +16,5 @@ bool ReadApplicationName(const std::u16string& config_path);
 // from the user's interface language, storing 1033 for an English system and
 // 2052 for any other. Returns the current language id.
 int FixLanguage(int user_ui_language);
-
-// The process-wide current language id (1033 until fixed).
-int GetCurrentLanguage();
-void SetCurrentLanguage(int lcid);
 
 }  // namespace Orvane

@@ -1,9 +1,5 @@
 #include "app/main_window_parts.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "app/simulated_device_notifications.h"
 #include "device/driver_installer.h"
 #include "device/filter_monitor.h"
@@ -11,10 +7,11 @@
 #include "device/keyboard_protocol.h"
 #include "device/sleeper.h"
 #include "device/vhidev.h"
-#include "files/config_layout_database.h"
+#include "app/config_layout_database.h"
 #include "platform/device_notifications.h"
 #include "platform/driver_link.h"
 #include "platform/hid_backend.h"
+#include "platform/process_control.h"
 #include "platform/shell.h"
 #include "sim/sim_driver_link.h"
 #include "sim/sim_hid_bus.h"
@@ -64,9 +61,7 @@ void MainWindowParts::EndProcess(int code) {
     return;
   }
   if (before_end_) before_end_();
-  fflush(stdout);
-  fflush(stderr);
-  _exit(code);
+  EndProcessNow(code);
 }
 
 }  // namespace Orvane

@@ -45,6 +45,7 @@ Startup::Outcome Startup::Run(int user_ui_language) {
 
   // Debug privileges and the COM/OLE/GDI+ start-up calls have no counterpart
   // here: the toolkit starts its own libraries when its first window opens.
+  SetLanguageFolder(GetProgramFolder() + u"language/");
   FixLanguage(user_ui_language);
   static int instance_marker;
   Velum::Manager::SetInstance(&instance_marker);

@@ -1,37 +1,59 @@
 #include "files/language_texts.h"
 
-#include <sys/stat.h>
-
+#include <atomic>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
-#include "app/folders.h"
-#include "app/identity.h"
 #include "files/ini_file.h"
 #include "ui/text.h"
 
 namespace Orvane {
 namespace {
 
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified{};
+  bool operator==(const FileStamp&) const = default;
+};
+
 struct CachedFile {
-  off_t size = -1;
-  struct timespec modified {};
+  FileStamp stamp;
   IniFile ini;
 };
 
-std::mutex g_mutex;                                           // guards g_files
+std::atomic<int> g_language{1033};
+std::mutex g_mutex;                                             // guards g_folder and g_files
+std::u16string g_folder;                                        // with its trailing '/'
 std::map<std::u16string, std::unique_ptr<CachedFile>> g_files;  // by path
 
-bool SameStamp(const CachedFile& file, const struct stat& st) {
-  return file.size == st.st_size && file.modified.tv_sec == st.st_mtim.tv_sec &&
-         file.modified.tv_nsec == st.st_mtim.tv_nsec;
+// The size and modification time of a regular file; none when it is not one.
+bool ReadStamp(const std::u16string& path, FileStamp& stamp) {
+  std::error_code error;
+  std::filesystem::path native(Velum::NativePath(path));
+  if (!std::filesystem::is_regular_file(native, error)) return false;
+  stamp.size = std::filesystem::file_size(native, error);
+  if (error) return false;
+  stamp.modified = std::filesystem::last_write_time(native, error);
+  return !error;
 }
 
 }  // namespace
 
+int GetCurrentLanguage() { return g_language.load(); }
+void SetCurrentLanguage(int lcid) { g_language.store(lcid); }
+
+void SetLanguageFolder(const std::u16string& folder) {
+  std::lock_guard lock(g_mutex);
+  g_folder = folder;
+  if (!g_folder.empty() && g_folder.back() != u'/' && g_folder.back() != u'\\') g_folder += u'/';
+}
+
 std::u16string LanguageFilePath(int language) {
-  return GetProgramFolder() + u"language\\" + Velum::ToU16(language) + u".lan";
+  std::lock_guard lock(g_mutex);
+  return g_folder + Velum::ToU16(language) + u".lan";
 }
 
 std::u16string GetText(const std::u16string& section, int id) {
@@ -40,21 +62,21 @@ std::u16string GetText(const std::u16string& section, int id) {
 
 std::u16string GetText(const std::u16string& section, int id, int language) {
   std::u16string path = LanguageFilePath(language);
-  struct stat st;
+  FileStamp stamp;
+  bool exists = ReadStamp(path, stamp);
   std::lock_guard lock(g_mutex);
-  if (stat(Velum::NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!exists) {
     g_files.erase(path);
     return {};
   }
   std::unique_ptr<CachedFile>& entry = g_files[path];
-  if (!entry || !SameStamp(*entry, st)) {
+  if (!entry || !(entry->stamp == stamp)) {
     auto file = std::make_unique<CachedFile>();
     if (!file->ini.Load(path)) {
       g_files.erase(path);
       return {};
     }
-    file->size = st.st_size;
-    file->modified = st.st_mtim;
+    file->stamp = stamp;
     entry = std::move(file);
   }
   return entry->ini.Get(section, Velum::ToU16(id));

@@ -1,8 +1,9 @@
 // GetText: the interface texts of the language file of the current language.
 //
-// Texts live in "<program folder>language\<language id>.lan", an INI file whose
-// section "KB.DIALOG" holds every text by decimal id. A missing file, section
-// or id gives an empty text; nothing falls back to another language.
+// Texts live in "<language folder><language id>.lan" (the program folder's
+// "language" folder, handed in at start-up), an INI file whose section
+// "KB.DIALOG" holds every text by decimal id. A missing file, section or id
+// gives an empty text; nothing falls back to another language.
 //
 // Each file is parsed once and kept; a lookup checks the file's size and
 // modification time and reads it again when either changed, so a lookup sees
@@ -12,6 +13,13 @@
 #include <string>
 
 namespace Orvane {
+
+// The process-wide current language id (1033 until the start-up fixes it).
+int GetCurrentLanguage();
+void SetCurrentLanguage(int lcid);
+
+// The folder the language files are read from.
+void SetLanguageFolder(const std::u16string& folder);
 
 // The section every interface text is in.
 inline constexpr const char16_t* kDialogSection = u"KB.DIALOG";

@@ -2,7 +2,7 @@
 //
 // Loading a model's layout closes the database of the previous model and opens
 // the new model's; the files library reaches the store only through this, and
-// ConfigLayoutDatabase (files/config_layout_database.h) puts ConfigDatabase behind it.
+// ConfigLayoutDatabase (app/config_layout_database.h) puts ConfigDatabase behind it.
 #pragma once
 
 #include <cstdint>

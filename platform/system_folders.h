@@ -12,5 +12,7 @@ std::u16string LocalAppDataFolder();
 bool IsFolder(const std::u16string& path);
 // Creates one folder (its parent must exist); true when it was created.
 bool CreateOneFolder(const std::u16string& path);
+// Creates every missing folder along the path; true when the folder exists afterwards.
+bool MakeFolderPath(const std::u16string& path);
 
 }  // namespace Orvane

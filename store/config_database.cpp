@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/folders.h"
 #include "store/database_schema.h"
 #include "store/sqlite_statement.h"
+#include "platform/system_folders.h"
 #include "ui/text.h"
 
 namespace Orvane {
@@ -52,10 +52,6 @@ ConfigDatabase::~ConfigDatabase() {
 
 std::string ConfigDatabase::DatabasePath(const std::u16string& data_folder, const std::u16string& model_name) {
   return Velum::NativePath(data_folder + u"db\\" + model_name + u"_data_v1.db");
-}
-
-bool ConfigDatabase::OpenForModel(const std::u16string& model_name) {
-  return OpenForModel(GetDataFolder(), model_name);
 }
 
 bool ConfigDatabase::OpenForModel(const std::u16string& data_folder, const std::u16string& model_name) {

@@ -39,8 +39,6 @@ class ConfigDatabase {
   // not a database or is damaged is renamed "<file>.damaged-<timestamp>" and a
   // fresh database takes its place. The result is also IsOpened().
   bool OpenForModel(const std::u16string& data_folder, const std::u16string& model_name);
-  // The same in the user's data folder (GetDataFolder()).
-  bool OpenForModel(const std::u16string& model_name);
   // Opens the stored path with create rights and runs the schema statements.
   // True when a connection is already open; otherwise false when the open fails
   // or any schema statement failed (the others are still run).

@@ -1,6 +1,7 @@
 #include "ui/control_factory.h"
 
 #include "ui/controls/battery_ctrl.h"
+#include "ui/controls/m_air_bladder.h"
 #include "ui/controls/c_area.h"
 #include "ui/controls/c_check_button.h"
 #include "ui/controls/c_color_button.h"
@@ -148,5 +149,11 @@ std::unique_ptr<MControl> ControlFactory::Create(ControlLevel level, MObject* pa
 }
 
 bool ControlFactory::Accepts(ControlLevel level, std::u16string_view name) { return Find(level, name) != nullptr; }
+
+std::unique_ptr<Balloon> ControlFactory::CreateBalloon(HWND owner) {
+  auto balloon = std::make_unique<MAirBladder>();
+  if (balloon->CreateBalloon(owner) == nullptr) return nullptr;
+  return balloon;
+}
 
 }  // namespace Velum

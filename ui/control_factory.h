@@ -11,9 +11,11 @@
 #include <string_view>
 
 #include "ui/c_rect.h"
+#include "ui/host/messages.h"
 
 namespace Velum {
 
+class Balloon;
 class MControl;
 class MObject;
 
@@ -34,6 +36,8 @@ class ControlFactory {
                                           unsigned id, CRect rect, const std::u16string& title, int a, int b);
   // Whether the level accepts the class name.
   static bool Accepts(ControlLevel level, std::u16string_view name);
+  // A window's balloon, its pop-up created over `owner`; null when it cannot be.
+  static std::unique_ptr<Balloon> CreateBalloon(HWND owner);
 };
 
 }  // namespace Velum

@@ -1,13 +1,11 @@
 #include "ui/manager.h"
 
-#include <fontconfig/fontconfig.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <mutex>
 #include <vector>
 
+#include "ui/host/font_files.h"
+#include "ui/host/module_folder.h"
 #include "ui/host/window_system.h"
 #include "ui/text.h"
 
@@ -28,21 +26,12 @@ std::u16string g_program_folder;   // empty: the executable's folder
 std::mutex g_windows_mutex;        // guards g_windows
 std::vector<MWindow*> g_windows;
 
-std::u16string ExecutableFolder() {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  if (n <= 0) return u"./";
-  std::string path(buffer, static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  return Utf8ToUtf16(slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1));
-}
-
 }  // namespace
 
 void Manager::SetInstance(void* instance) { m_hInstance = instance; }
 void* Manager::GetInstance() { return m_hInstance; }
 
-bool Manager::InitGdiplus() { return FcInit() != 0; }
+bool Manager::InitGdiplus() { return FontFiles::Init(); }
 
 // Fontconfig keeps its configuration for the process; nothing to stop.
 void Manager::UnInitGdiplus() {}

@@ -3,10 +3,8 @@
 // timers in paint_manager_timers.cpp.
 #include "ui/paint_manager.h"
 
-#include <unistd.h>
-
 #include "ui/control_factory.h"
-#include "ui/controls/m_air_bladder.h"
+#include "ui/balloon.h"
 #include "ui/font_registry.h"
 #include "ui/host/window_system.h"
 #include "ui/m_control.h"
@@ -39,7 +37,7 @@ void PaintManager::Init(HWND hwnd, MWindow* window) {
   ui_thread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   InitDragDrop();
   std::u16string arial = Manager::GetProgramFolder() + u"font\\" + u"Arial.ttf";
-  if (access(NativePath(arial).c_str(), R_OK) == 0) AddTempFont(u"Arial", arial);
+  AddTempFont(u"Arial", arial);  // nothing when the program ships no such file
   scroll_v_id_ = kResScrollVertical;
   scroll_h_id_ = kResScrollHorizontal;
   AddGDITempFont(kResFontSemibold);
@@ -385,17 +383,16 @@ void PaintManager::KillOverlayTimers() {
 int PaintManager::SetAirBladderMsg(const std::u16string& text, CPoint anchor, int type, int mode) {
   if (hwnd_ == nullptr) return 0;
   // A balloon whose window was closed is made again.
-  if (balloon_ && !Velum::IsWindow(balloon_->GetSafeHwnd())) balloon_.reset();
+  if (balloon_ && !balloon_->IsOpen()) balloon_.reset();
   if (!balloon_) {
-    auto balloon = std::make_unique<MAirBladder>();
-    if (balloon->CreateBalloon(hwnd_) == nullptr) return 0;
-    balloon_ = std::move(balloon);
+    balloon_ = ControlFactory::CreateBalloon(hwnd_);
+    if (!balloon_) return 0;
   }
   return balloon_->SetAirBladderMsg(text, anchor, type, mode);
 }
 
 int PaintManager::ShowAirBladder(int show, int owner) {
-  if (!balloon_ || !Velum::IsWindow(balloon_->GetSafeHwnd())) return 0;
+  if (!balloon_ || !balloon_->IsOpen()) return 0;
   if (show) {
     if (owner != 0) balloon_owner_ = owner;
   } else if (owner != 0 && owner != balloon_owner_) {

@@ -45,7 +45,7 @@
 
 namespace Velum {
 
-class MAirBladder;
+class Balloon;
 class MControl;
 class MDialog;
 class MObject;
@@ -129,6 +129,10 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   // queue. Requests of a control already waiting are merged. On the window's
   // thread, or before Init, answers false and the caller goes on itself.
   bool DeferControlUpdate(MControl* control, const CRect* rect, int refresh, int force);
+  // Any thread: has the window's thread call `control`'s OnPostedCall when it
+  // next takes the queue; calls asked for again before then are one call. A
+  // control removed meanwhile is not called.
+  void PostControlCall(MControl* control);
   // Renders `update` (client coordinates) into the frame and presents it now,
   // whatever the repaint cap says. The paint pass of WM_PAINT; benchmarks and
   // tests may call it directly.
@@ -185,7 +189,7 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   const MessageOverlay& GetOverlay() const { return overlay_; }
 
   // ---- balloon ----
-  // The window's balloon (ui/controls/m_air_bladder.h), created on first
+  // The window's balloon (a Balloon the control factory makes), created on first
   // use: gives it the message (type and mode as AIRBLADDER_TYPE and
   // AIRBLADDER_MODE). 0 when the window has none and cannot make one.
   int SetAirBladderMsg(const std::u16string& text, CPoint anchor, int type, int mode);
@@ -193,7 +197,7 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   // owner and hiding is refused (0) unless it is the recorded one; owner 0
   // skips the check. 0 when there is no balloon.
   int ShowAirBladder(int show, int owner);
-  MAirBladder* GetAirBladder() const { return balloon_.get(); }
+  Balloon* GetAirBladder() const { return balloon_.get(); }
   int GetAirBladderOwner() const { return balloon_owner_; }
 
   // ---- timers ----
@@ -278,6 +282,7 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
       kRequest,      // OnControlUpdate(rect, refresh, control) from another thread
       kControl,      // control->UpdateControl(refresh, force)
       kControlRect,  // control->UpdateControl(rect, refresh, force)
+      kCall,         // control->OnPostedCall()
     };
     Kind kind = kRequest;
     CRect rect;
@@ -319,7 +324,7 @@ class PaintManager : public RKTimer, public CIDropTarget, private MessageOverlay
   std::unique_ptr<MShadow> shadow_;
   bool shadow_shown_ = false;
   MessageOverlay overlay_{this};
-  std::unique_ptr<MAirBladder> balloon_;        // created by SetAirBladderMsg
+  std::unique_ptr<Balloon> balloon_;            // created by SetAirBladderMsg
   int balloon_owner_ = 0;                       // who showed the balloon last (0: anyone)
   std::u16string font_name_;                    // Manager::GetFontName() at construction
   bool tracking_ = false;                       // leave and hover tracking armed

@@ -35,4 +35,14 @@ bool IsFolder(const std::u16string& path) {
 
 bool CreateOneFolder(const std::u16string& path) { return mkdir(Velum::NativePath(path).c_str(), 0700) == 0; }
 
+bool MakeFolderPath(const std::u16string& path) {
+  std::u16string normal = Velum::NormalizePath(path);
+  while (normal.size() > 1 && normal.back() == u'/') normal.pop_back();
+  if (normal.empty()) return false;
+  if (IsFolder(normal)) return true;
+  for (size_t pos = normal.find(u'/', 1); pos != std::u16string::npos; pos = normal.find(u'/', pos + 1))
+    CreateOneFolder(normal.substr(0, pos));
+  return CreateOneFolder(normal) || IsFolder(normal);
+}
+
 }  // namespace Orvane

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/config_layout_database.h"
+#include "app/config_layout_database.h"
 #include "files/device_catalogue.h"
 #include "files/layout_loader.h"
 #include "tests/files/catalogue_test_view.h"

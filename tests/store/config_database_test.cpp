@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_layout_database.h"
 #include "store/config_database.h"
 #include "store/profile_store.h"
 #include "store/store_records.h"
@@ -145,12 +146,12 @@ TEST_F(ConfigDatabaseTest, DeletedFileIsRecreatedEmpty) {
   ExpectCompleteEmptySchema();
 }
 
-TEST_F(ConfigDatabaseTest, DefaultDataFolderComesFromTheUsersDataHome) {
+TEST_F(ConfigDatabaseTest, TheLayoutsDatabaseIsInTheUsersDataHome) {
   ConfigDatabase::Instance().Close();
   const char* previous = getenv("XDG_DATA_HOME");
   const std::string saved = previous ? previous : "";
   setenv("XDG_DATA_HOME", m_folder.Path().c_str(), 1);
-  EXPECT_TRUE(ConfigDatabase::Instance().OpenForModel(u"Home"));
+  EXPECT_TRUE(ConfigLayoutDatabase().OpenForModel(u"Home"));
   previous ? setenv("XDG_DATA_HOME", saved.c_str(), 1) : unsetenv("XDG_DATA_HOME");
   const std::string expected =
       m_folder.Path() + "/" + Velum::Utf16ToUtf8(Velum::Manager::GetDeviceName()) + " Files/db/Home_data_v1.db";

@@ -3,4 +3,4 @@
 orvane_test(test_store LABEL unit
   SOURCES sqlite_wrappers_test.cpp config_database_test.cpp store_operations_test.cpp
           store_concurrency_test.cpp
-  LIBS orvane_store)
+  LIBS orvane_store orvane_shell)

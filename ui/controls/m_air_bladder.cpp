@@ -10,6 +10,8 @@
 
 namespace Velum {
 
+bool MAirBladder::IsOpen() { return Velum::IsWindow(GetSafeHwnd()) != 0; }
+
 MAirBladder::MAirBladder() = default;
 
 MAirBladder::~MAirBladder() { DestroyDetached(); }

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/balloon.h"
 #include "ui/controls/m_layered_popup.h"
 
 namespace Velum {
@@ -39,7 +40,7 @@ enum AIRBLADDER_MODE : int {
   kAirBladderRightLow = 5,  // right of the anchor, from 10 pixels above it
 };
 
-class MAirBladder : public MLayeredPopup {
+class MAirBladder : public MLayeredPopup, public Balloon {
  public:
   static constexpr UINT kHideTimer = 10;
   static constexpr UINT kHideAfterMs = 5000;
@@ -59,10 +60,11 @@ class MAirBladder : public MLayeredPopup {
   // Stores the message and fits the window; nothing when text, anchor, type
   // and mode are all unchanged. 1 when the balloon holds the message, 0 when
   // it has no window.
-  int SetAirBladderMsg(const std::u16string& text, CPoint anchor, int type, int mode);
+  int SetAirBladderMsg(const std::u16string& text, CPoint anchor, int type, int mode) override;
   // Shows or hides the balloon; showing starts the hide timer again when it
   // is not running (type 4 never hides itself).
-  void Show(bool show);
+  void Show(bool show) override;
+  bool IsOpen() override;
   bool IsShown() const;
   // Posts WM_CLOSE: the window goes; a later message creates a new one.
   void CloseWindow();

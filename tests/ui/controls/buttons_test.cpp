@@ -518,22 +518,23 @@ TEST_F(Buttons, ImageAndHelpButtonsShowTheWindowsBalloon) {
   PaintManager& m = d.GetPaintManager();
 
   MoveTo(d, 30, 25);
-  ASSERT_NE(m.GetAirBladder(), nullptr);
-  EXPECT_TRUE(m.GetAirBladder()->IsShown());
-  EXPECT_EQ(m.GetAirBladder()->GetText(), u"Add a profile");
-  EXPECT_EQ(m.GetAirBladder()->GetAnchor(), CPoint(100 + 50, 200 + 25)) << "the middle of the right edge";
-  EXPECT_EQ(m.GetAirBladder()->GetType(), 5);
+  auto* balloon = dynamic_cast<MAirBladder*>(m.GetAirBladder());
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_TRUE(balloon->IsShown());
+  EXPECT_EQ(balloon->GetText(), u"Add a profile");
+  EXPECT_EQ(balloon->GetAnchor(), CPoint(100 + 50, 200 + 25)) << "the middle of the right edge";
+  EXPECT_EQ(balloon->GetType(), 5);
   MoveTo(d, 250, 100);
-  EXPECT_FALSE(m.GetAirBladder()->IsShown());
+  EXPECT_FALSE(balloon->IsShown());
 
   MoveTo(d, 110, 20);
-  EXPECT_TRUE(m.GetAirBladder()->IsShown());
-  EXPECT_EQ(m.GetAirBladder()->GetText(), u"What this does");
-  EXPECT_EQ(m.GetAirBladder()->GetAnchor(), CPoint(100 + 100, 200 + 10 + 25));
+  EXPECT_TRUE(balloon->IsShown());
+  EXPECT_EQ(balloon->GetText(), u"What this does");
+  EXPECT_EQ(balloon->GetAnchor(), CPoint(100 + 100, 200 + 10 + 25));
   EXPECT_EQ(m.GetAirBladderOwner(), 2);
   m.ShowAirBladder(1, 99);  // someone else's balloon now
   MoveTo(d, 250, 100);
-  EXPECT_TRUE(m.GetAirBladder()->IsShown()) << "the help button hides only its own balloon";
+  EXPECT_TRUE(balloon->IsShown()) << "the help button hides only its own balloon";
   d.DestroyWindow();
 }
 

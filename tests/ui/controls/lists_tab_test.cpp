@@ -375,11 +375,12 @@ TEST(TabSelection, TheBalloonAreaShowsItsTextWhileThePointerIsInside) {
   ASSERT_TRUE(f.dialog.ShowAndPaint());
   PaintManager& m = f.dialog.GetPaintManager();
   f.dialog.MoveTo(40, 40);
-  ASSERT_NE(m.GetAirBladder(), nullptr);
-  EXPECT_TRUE(IsWindowVisible(m.GetAirBladder()->GetSafeHwnd()));
+  auto* balloon = dynamic_cast<MAirBladder*>(m.GetAirBladder());
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_TRUE(IsWindowVisible(balloon->GetSafeHwnd()));
   EXPECT_EQ(m.GetAirBladderOwner(), static_cast<int>(kTabs));
   f.dialog.MoveTo(120, 40);
-  EXPECT_FALSE(IsWindowVisible(m.GetAirBladder()->GetSafeHwnd()));
+  EXPECT_FALSE(IsWindowVisible(balloon->GetSafeHwnd()));
 }
 
 // ---------------------------------------------------------------------------

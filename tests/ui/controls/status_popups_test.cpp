@@ -68,7 +68,7 @@ TEST_F(Popups, BalloonKeepsItsTimerForTheSameMessageAndStaysForTypeFour) {
   PaintManager& m = d_.GetPaintManager();
   EXPECT_EQ(m.ShowAirBladder(1, 0), 0) << "no balloon yet";
   ASSERT_EQ(m.SetAirBladderMsg(u"Saved", CPoint(300, 300), kAirBladderTypeNormal, kAirBladderBelow), 1);
-  MAirBladder* balloon = m.GetAirBladder();
+  MAirBladder* balloon = dynamic_cast<MAirBladder*>(m.GetAirBladder());
   ASSERT_NE(balloon, nullptr);
   HWND hwnd = balloon->GetSafeHwnd();
   EXPECT_EQ(GetWindowText(hwnd), u"AirBladder Window");
@@ -106,7 +106,7 @@ TEST_F(Popups, BalloonKeepsItsTimerForTheSameMessageAndStaysForTypeFour) {
 TEST_F(Popups, ShowAirBladderOwnerRule) {
   PaintManager& m = d_.GetPaintManager();
   ASSERT_EQ(m.SetAirBladderMsg(u"Help", CPoint(200, 200), kAirBladderTypeHover, kAirBladderLeft), 1);
-  MAirBladder* balloon = m.GetAirBladder();
+  MAirBladder* balloon = dynamic_cast<MAirBladder*>(m.GetAirBladder());
   EXPECT_EQ(m.ShowAirBladder(1, 7), 1);
   EXPECT_EQ(m.GetAirBladderOwner(), 7);
   EXPECT_EQ(m.ShowAirBladder(0, 8), 0) << "another owner may not hide it";
@@ -129,13 +129,13 @@ TEST_F(Popups, DialogBalloonNeedsAnAnchorOffTheAxes) {
   EXPECT_EQ(d_.GetAirBladderPoint(control, 1), CPoint(160, 150));
   EXPECT_EQ(d_.GetAirBladderPoint(control, 2), CPoint(210, 150));
   EXPECT_EQ(d_.SetAirBladderMsg(u"Below", d_.GetAirBladderPoint(control, 1)), 1);
-  EXPECT_TRUE(d_.GetPaintManager().GetAirBladder()->IsShown());
+  EXPECT_TRUE(dynamic_cast<MAirBladder*>(d_.GetPaintManager().GetAirBladder())->IsShown());
 }
 
 TEST_F(Popups, BalloonTextIsReadableOnTheSkinsPicture) {
   PaintManager& m = d_.GetPaintManager();
   ASSERT_EQ(m.SetAirBladderMsg(u"Profile saved\nand applied", CPoint(300, 300), 1, kAirBladderBelow), 1);
-  MAirBladder* balloon = m.GetAirBladder();
+  MAirBladder* balloon = dynamic_cast<MAirBladder*>(m.GetAirBladder());
   EXPECT_EQ(balloon->GetLineCount(), 2);
   const Bitmap& picture = balloon->GetPicture();
   ASSERT_TRUE(picture.IsValid());
