@@ -1,8 +1,9 @@
-// KeyboardDef: the main window's pointers to its controls.
+// KeyboardDef: the main window's pointers to the controls of its frame.
 //
 // Plain data: every pointer is null after construction and set while the
-// frame (InitUI) and the pages are built. The window's paint manager owns the
-// controls; these only point at them. Window thread only.
+// frame is built (InitUI). The pages keep the pointers to their own controls
+// (app/pages/). The window's paint manager owns the controls; these only point
+// at them. Window thread only.
 #pragma once
 
 #include <array>
@@ -10,10 +11,7 @@
 namespace Velum {
 class BatteryCtrl;
 class CArea;
-class CDeviceCtrl;
 class CImageButton;
-class CTextButton;
-class MControl;
 class MPicture;
 class MTabCtrl;
 class MTabLayout;
@@ -22,7 +20,7 @@ class MText;
 
 namespace Orvane {
 
-// Control ids of the frame and the home page.
+// Control ids of the frame (the home page's are in app/pages/home_page.h).
 namespace FrameId {
 inline constexpr unsigned kBackground = 30;
 inline constexpr unsigned kBorderTop = 31;
@@ -38,16 +36,10 @@ inline constexpr unsigned kPageIcon = 40;
 inline constexpr unsigned kClose = 41;
 inline constexpr unsigned kMinimise = 42;
 inline constexpr unsigned kWebsite = 44;
-inline constexpr unsigned kStoreLink = 45;
 inline constexpr unsigned kBattery = 46;
 inline constexpr unsigned kConnectionIcon = 47;
-inline constexpr unsigned kDeviceArea = 48;
 inline constexpr unsigned kTabBar = 49;
 inline constexpr unsigned kFirstPage = 50;  // containers of tab positions 1..4: 50..53
-inline constexpr unsigned kStatusText = 55;
-inline constexpr unsigned kDeviceList = 56;
-inline constexpr unsigned kInformationText = 57;
-inline constexpr unsigned kVersionText = 58;
 }  // namespace FrameId
 
 inline constexpr char16_t kBackgroundImage[] = u"main_bkg.png";
@@ -60,7 +52,6 @@ struct KeyboardDef {
   Velum::CArea* border_right = nullptr;        // 33
   Velum::CArea* border_bottom = nullptr;       // 34
   Velum::CArea* tab_column = nullptr;          // 35
-  Velum::CArea* device_area = nullptr;         // 48, behind the device list
   Velum::MPicture* caption = nullptr;          // 36
   Velum::MPicture* logo = nullptr;             // 37
   Velum::MText* model_text = nullptr;          // 38
@@ -75,13 +66,6 @@ struct KeyboardDef {
   // Page containers by tab position (1 custom key .. 4 config); [0] stays
   // null: the home page lies on the window itself.
   std::array<Velum::MTabLayout*, 5> pages{};
-
-  // ---- home page ----
-  Velum::MText* status_text = nullptr;         // 55
-  Velum::CDeviceCtrl* device_list = nullptr;   // 56
-  Velum::MText* information_text = nullptr;    // 57
-  Velum::MText* version_text = nullptr;        // 58
-  Velum::CTextButton* store_link = nullptr;    // 45
 };
 
 }  // namespace Orvane

@@ -1,38 +1,35 @@
 // KeyboardDlg: construction, initialisation, the worker's side, close and exit.
 #include "app/keyboard_dlg.h"
 
-#include <fcntl.h>
-#include <malloc.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 #include "app/blocked_words.h"
+#include "app/c_ui_message_box.h"
 #include "app/close_window_tip_dlg.h"
+#include "app/connection_plan.h"
 #include "app/folders.h"
-#include "app/main_page.h"
 #include "app/main_window_parts.h"
 #include "app/outside_message.h"
+#include "app/pages/config_page.h"
+#include "app/pages/custom_key_page.h"
+#include "app/pages/home_page.h"
+#include "app/pages/light_page.h"
+#include "app/pages/macro_page.h"
+#include "app/pages/page_host.h"
 #include "app/payload_runner.h"
-#include "app/program_icon.h"
 #include "app/settings.h"
 #include "app/wait_dlg.h"
-#include "app/c_ui_message_box.h"
 #include "device/driver_setup.h"
 #include "device/vhidev.h"
 #include "files/layout_database.h"
 #include "keys/payload_actions.h"
 #include "platform/driver_link.h"
+#include "platform/process_control.h"
 #include "ui/controls/c_text_button.h"
 #include "ui/controls/m_picture.h"
-#include "ui/host/shell_services.h"
-#include "ui/image.h"
 #include "ui/host/window_system.h"
 #include "ui/manager.h"
 #include "ui/resources.h"
-#include "ui/text.h"
 
 namespace Orvane {
 
@@ -51,13 +48,7 @@ class KeyboardDlg::WindowSink final : public WorkerSink {
   explicit WindowSink(KeyboardDlg& owner) : owner_(owner) {}
 
   void EnableMainWindow(bool enable) override { owner_.PostMessageW(Msg::kWorkerEnable, enable ? 1 : 0, 0); }
-  void ConnectionUpdated(const RescanResult& result) override {
-    {
-      std::lock_guard lock(owner_.pending_mutex_);
-      owner_.pending_updates_.push_back(result);
-    }
-    owner_.PostMessageW(Msg::kConnectionUpdate, 0, 0);
-  }
+  void ConnectionUpdated(const RescanResult& result) override { owner_.connection_.HandRescan(result); }
   void CloseWaitDialog() override { Orvane::CloseWaitDialog(); }
   int32_t CurrentModel() override { return owner_.state_.current_model; }
   bool StreamWanted() override {
@@ -111,6 +102,64 @@ class KeyboardDlg::Clipboard final : public ClipboardAccess {
   KeyboardDlg& owner_;
 };
 
+// What the pages reach of the program.
+class KeyboardDlg::PageHostImpl final : public PageHost {
+ public:
+  explicit PageHostImpl(KeyboardDlg& owner) : owner_(owner) {}
+
+  MainWindowState& State() override { return owner_.state_; }
+  DeviceCatalogue& Catalogue() override { return owner_.catalogue_; }
+  bool KeyboardPresent() const override { return owner_.KeyboardPresent(); }
+  bool KeyboardConnected() const override { return owner_.KeyboardConnected(); }
+  int ConnectionMode() const override { return owner_.ConnectionMode(); }
+  void QueueCommand(WorkerCommand command) override { owner_.QueueCommand(command); }
+  void QueueMacro(int macro_id) override { owner_.QueueMacro(macro_id); }
+  void SwitchProfile(int32_t profile) override { owner_.SwitchProfile(profile); }
+  void RebuildInterceptTable() override { owner_.key_handler_.RebuildInterceptTable(); }
+  void SetCurrentLightingMode(int32_t mode) override { owner_.SetCurrentLightingMode(mode); }
+  bool LoadLayout(int32_t device_type) override { return owner_.LoadLayout(device_type); }
+  Velum::HWND OwnerWindow() override { return owner_.GetSafeHwnd(); }
+  void SelectPage(int position) override { owner_.SelectPage(position); }
+  unsigned ShowWaitDialog() override { return Orvane::ShowWaitDialog(owner_.GetSafeHwnd()); }
+  unsigned ShowMessageBox(const std::u16string& title, const std::u16string& text, int style) override {
+    return Orvane::ShowMessageBox(owner_.GetSafeHwnd(), title, text, style);
+  }
+  bool ContainsBlockedWord(const std::u16string& text) const override { return owner_.ContainsBlockedWord(text); }
+
+ private:
+  KeyboardDlg& owner_;
+};
+
+// What a connection update changes of the window.
+class KeyboardDlg::ConnectionViewImpl final : public ConnectionView {
+ public:
+  explicit ConnectionViewImpl(KeyboardDlg& owner) : owner_(owner) {}
+
+  void ShowConnected(const std::vector<bool>& connected) override {
+    owner_.catalogue_.MarkConnected(connected);
+    std::vector<int32_t> models;
+    for (const ModelModeEntry& mode : owner_.catalogue_.Modes()) models.push_back(mode.device_type);
+    owner_.home_->ShowConnected(models, connected);
+  }
+  void SetStatusText(int text_id) override { owner_.home_->SetStatusText(text_id); }
+  void ShowAllTabs() override { owner_.ShowAllTabs(); }
+  void SelectPage(int position) override { owner_.SelectPage(position); }
+  void WidenChangeMask() override {
+    owner_.catalogue_.Layout().change_mask = kConnectedChangeMask;
+    owner_.state_.PublishLayout(owner_.catalogue_.Layout());
+  }
+  void EnableDeviceArea() override { owner_.home_->EnableDeviceArea(); }
+  void ShowPages(bool show) override {
+    owner_.ShowPages(show);
+    if (show) owner_.ShowPageTitle(Page::kCustomKey);
+  }
+  int32_t CurrentModel() override { return owner_.state_.current_model; }
+  void QueueCommand(WorkerCommand command) override { owner_.QueueCommand(command); }
+
+ private:
+  KeyboardDlg& owner_;
+};
+
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------
@@ -118,7 +167,8 @@ class KeyboardDlg::Clipboard final : public ClipboardAccess {
 KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
     : parts_(parts),
       router_(router),
-      layout_view_(*this, page_objects_),
+      page_host_(std::make_unique<PageHostImpl>(*this)),
+      layout_view_(*this, pages_),
       catalogue_(GetProgramFolder(), layout_view_, parts.Link(), parts.Database()),
       key_host_(std::make_unique<KeyHost>(*this)),
       key_handler_(parts.Device(), parts.Filter(), *key_host_),
@@ -127,7 +177,17 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
                        DeviceCommandHooks{[this] { PostMessageW(Msg::kRefreshPages, 0, 0); },
                                           [this] { return worker_.ConnectionMode(); }, nullptr, nullptr, nullptr}),
       worker_(parts.Link(), commands_, macros_, *sink_, device_commands_, parts.GetSleeper()),
-      clipboard_(std::make_unique<Clipboard>(*this)) {
+      clipboard_(std::make_unique<Clipboard>(*this)),
+      connection_view_(std::make_unique<ConnectionViewImpl>(*this)),
+      connection_(catalogue_, *connection_view_) {
+  auto home = std::make_unique<HomePage>();
+  home_ = home.get();
+  pages_.Add(std::move(home));
+  pages_.Add(std::make_unique<CustomKeyPage>(*page_host_));
+  pages_.Add(std::make_unique<MacroPage>(*page_host_));
+  pages_.Add(std::make_unique<LightPage>(*page_host_));
+  pages_.Add(std::make_unique<ConfigPage>(*page_host_));
+
   commands_.SetListener([this](int) { Wake(); });
   macros_.SetListener([this](int) { Wake(); });
   SetWorkCheck([this] { return worker_.HasWork(); });
@@ -149,19 +209,12 @@ KeyboardDlg::~KeyboardDlg() {
   if (!Stop()) Join();  // a command still running past the bounded wait uses what goes below
   payload_runner_.reset();
   key_handler_.Shutdown();
-  DeleteTrayIcon();
+  tray_.Delete();
   DestroyDetached();
   parts_.Database().Close();
-  if (tray_icon_ != nullptr) Velum::DestroyIcon(tray_icon_);
 }
 
-void KeyboardDlg::SetPage(int position, std::unique_ptr<MainPage> page) {
-  if (position > Page::kHome && position < Page::kCount) page_objects_[position] = std::move(page);
-}
-
-MainPage* KeyboardDlg::GetPage(int position) const {
-  return position >= 0 && position < Page::kCount ? page_objects_[position].get() : nullptr;
-}
+PageHost& KeyboardDlg::Host() const { return *page_host_; }
 
 bool KeyboardDlg::ContainsBlockedWord(const std::u16string& text) const {
   return ContainsAnyWord(text, blocked_words_);
@@ -181,13 +234,15 @@ void KeyboardDlg::OnThreadStep() { worker_.Step(); }
 int KeyboardDlg::OnInitDialog() {
   MDialog::OnInitDialog();
   EnableWndDrag(false);  // OnLButtonDown drags the window itself
+  // Before any thread that hands it device changes or rescans starts.
+  connection_.Attach(hwnd_, Velum::WM_DEVICECHANGE, Msg::kConnectionUpdate);
 
   if (!SetUpDriverLink()) return 0;
   // The audio capture (33 ms interval, the music level callback) starts here
   // once the music lighting service exists.
 
   Velum::SetProp(hwnd_, Velum::Manager::GetDeviceName().c_str(), reinterpret_cast<Velum::HANDLE>(1));
-  AddTrayIcon();
+  tray_.Add(hwnd_);
   SetWindowIcon();
   Velum::DisableInputMethod(hwnd_);
 
@@ -200,7 +255,7 @@ int KeyboardDlg::OnInitDialog() {
     keyboards.push_back({static_cast<uint16_t>(mode.vendor_id), static_cast<uint16_t>(mode.product_id)});
   }
   parts_.Driver().SetFilteredKeyboards(keyboards);
-  if (store_link != nullptr) store_link->SetTitle(catalogue_.Texts().store);
+  if (home_->StoreLink() != nullptr) home_->StoreLink()->SetTitle(catalogue_.Texts().store);
   StartDeviceNotifications();
   blocked_words_ = DefaultBlockedWords();
 
@@ -219,58 +274,16 @@ bool KeyboardDlg::SetUpDriverLink() {
   return setup.Run();
 }
 
-void KeyboardDlg::AddTrayIcon() {
-  const std::u16string& name = Velum::Manager::GetDeviceName();
-  tray_icon_ = Velum::LoadIconFromFile(Velum::Manager::GetSkinFolder() + u"Orvane.ico");
-  if (tray_icon_ == nullptr) {
-    // The system's decoder does not read PNG-compressed icons.
-    const std::vector<uint8_t>& image = IconImage();
-    if (auto picture = Velum::Image::FromMemory(image.data(), image.size())) {
-      tray_icon_ = Velum::CreateIconFromSurface(picture->Surface());
-    }
-  }
-  tray_ = Velum::NOTIFYICONDATA{};
-  tray_.hWnd = hwnd_;
-  tray_.uID = kTrayIconId;
-  tray_.uFlags = Velum::NIF_MESSAGE | Velum::NIF_ICON | Velum::NIF_TIP;
-  tray_.uCallbackMessage = Msg::kTrayNotify;
-  tray_.hIcon = tray_icon_;
-  size_t length = std::min<size_t>(name.size(), std::size(tray_.szTip) - 1);
-  std::copy_n(name.begin(), length, tray_.szTip);
-  tray_.szTip[length] = u'\0';
-  tray_shown_ = Velum::Shell_NotifyIcon(Velum::NIM_ADD, &tray_) != 0;
-}
-
-void KeyboardDlg::DeleteTrayIcon() {
-  if (!tray_shown_) return;
-  Velum::Shell_NotifyIcon(Velum::NIM_DELETE, &tray_);
-  tray_shown_ = false;
-}
-
-// The largest picture of the skin's icon, read once for the process.
-const std::vector<uint8_t>& KeyboardDlg::IconImage() {
-  static const std::vector<uint8_t> image =
-      LargestIconImage(ReadFileBytes(Velum::Manager::GetSkinFolder() + u"Orvane.ico"));
-  return image;
-}
-
 // Resource 107 is the program's icon: here the skin's, registered as that resource.
 void KeyboardDlg::SetWindowIcon() {
-  const std::vector<uint8_t>& image = IconImage();
+  const std::vector<uint8_t>& image = TrayIcon::IconImage();
   if (image.empty()) return;
   Velum::RegisterProgramResource(kWindowIconResource, u"PNG", image.data(), image.size());
   SetIcon(kWindowIconResource);
 }
 
 void KeyboardDlg::StartDeviceNotifications() {
-  Velum::HWND hwnd = hwnd_;
-  parts_.Notifications().Start([this, hwnd](const DeviceInterfaceChange& change) {
-    {
-      std::lock_guard lock(pending_mutex_);
-      pending_changes_.push_back(change);
-    }
-    Velum::PostMessage(hwnd, Velum::WM_DEVICECHANGE, change.event, 0);
-  });
+  parts_.Notifications().Start([this](const DeviceInterfaceChange& change) { connection_.HandChange(change); });
 }
 
 void KeyboardDlg::ConnectOutsideMessages() {
@@ -317,9 +330,7 @@ void KeyboardDlg::SwitchProfile(int32_t profile) {
 void KeyboardDlg::NoteFirstFrame() {
   first_frame_noted_ = true;
   const char* path = getenv("ORVANE_FIRST_FRAME_FILE");
-  if (path == nullptr || *path == '\0') return;
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd >= 0) close(fd);
+  if (path != nullptr && *path != '\0') TouchFile(path);
 }
 
 // A window hidden in the tray or minimised animates nothing: its multimedia
@@ -333,26 +344,20 @@ void KeyboardDlg::UpdateVisibility() {
   // picture (a 1280 x 720 bitmap) is read again when it is shown, and what
   // the heap freed goes back to the system.
   if (background != nullptr && was_visible != visible) background->SetImage(visible ? kBackgroundImage : u"", 1);
-  if (was_visible && !visible) malloc_trim(0);
+  if (was_visible && !visible) ReturnFreedMemory();
+  UpdateSeenPage();
 }
 
 // ---------------------------------------------------------------------------
 // Work handed to the window thread
 // ---------------------------------------------------------------------------
 
+// Each page whose bit the change mask holds shows the store again; the custom
+// key page's bit also stands for the intercept table.
 void KeyboardDlg::RefreshPages() {
   uint32_t mask = ChangeMask();
-  if (mask & kChangeMacro) {
-    if (MainPage* page = GetPage(Page::kMacro)) page->Refresh();
-  }
-  if (mask & kChangeCustomKey) {
-    if (MainPage* page = GetPage(Page::kCustomKey)) page->Refresh();
-    key_handler_.RebuildInterceptTable();
-  }
-  if (mask & kChangeLight) {
-    // The light page refreshes the music layers with its effects.
-    if (MainPage* page = GetPage(Page::kLight)) page->Refresh();
-  }
+  pages_.Refresh(mask);
+  if (mask & kChangeCustomKey) key_handler_.RebuildInterceptTable();
 }
 
 void KeyboardDlg::RunPayloadAction(int payload_id) { payload_runner_->Queue(payload_id); }
@@ -372,8 +377,7 @@ void KeyboardDlg::CloseBehaviour() {
   }
   if (mode == 1) {
     // Without a tray to show the icon, a hidden window could not be found again.
-    bool tray = tray_shown_ && Velum::IsTrayIconShown(hwnd_, tray_.uID);
-    ShowWindow(tray ? Velum::SW_HIDE : Velum::SW_MINIMIZE);
+    ShowWindow(tray_.OnScreen() ? Velum::SW_HIDE : Velum::SW_MINIMIZE);
   } else {
     Exit();
   }
@@ -381,7 +385,7 @@ void KeyboardDlg::CloseBehaviour() {
 
 void KeyboardDlg::Exit() {
   key_handler_.Shutdown();
-  DeleteTrayIcon();
+  tray_.Delete();
   parts_.EndProcess(0);
 }
 

@@ -1,19 +1,15 @@
-// KeyboardDlg: window messages, control notifications, the tray icon and its menu.
+// KeyboardDlg: window messages, control notifications and the tray icon.
 #include <string>
 
 #include "app/close_window_tip_dlg.h"
 #include "app/keyboard_dlg.h"
-#include "app/main_page.h"
-#include "app/settings.h"
-#include "device/device_presence.h"
-#include "files/language_texts.h"
-#include "platform/shell.h"
 #include "app/main_window_parts.h"
+#include "app/pages/home_page.h"
+#include "platform/shell.h"
 #include "ui/controls/c_device_ctrl.h"
 #include "ui/host/shell_services.h"
 #include "ui/host/window_system.h"
 #include "ui/m_control.h"
-#include "ui/menu_wnd.h"
 #include "ui/notify_codes.h"
 
 namespace Orvane {
@@ -29,11 +25,12 @@ using Velum::WPARAM;
 // ---------------------------------------------------------------------------
 
 LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The messages a page owns (its menus, the recorder's keys, the key box's
+  // raw input) go to that page; WM_INPUT then goes on to the dialog as well.
+  LRESULT page_answer = 0;
+  if (pages_.RouteWindowMessage(msg, wParam, lParam, &page_answer) && msg != Velum::WM_INPUT) return page_answer;
+
   switch (msg) {
-    case Velum::WM_INPUT:
-      // Raw keyboard input belongs to the macro recorder, which has its own
-      // keyboard grab here; the message goes on to the dialog.
-      break;
     case Velum::WM_COMMAND:
       if (Velum::LOWORD(wParam) == Msg::kTrayExit) {
         Exit();
@@ -42,28 +39,16 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case Velum::WM_DEVICECHANGE:
-      OnDeviceChange();
+      connection_.OnDeviceChange();
       return 0;
     case Msg::kPayloadAction:
       if (lParam > 0) RunPayloadAction(static_cast<int>(lParam));
       return 0;
-    case Msg::kRecorderKey:
-      return 0;  // the macro recorder's key events (macro page)
     case Msg::kTrayNotify:
       OnTrayNotify(lParam);
       return 0;
     case Msg::kExit:
       if (lParam == Msg::kExitCode) Exit();
-      return 0;
-    case Msg::kKeyMenu:
-    case Msg::kMacroMenu:
-      // Menu choices of the custom key page and the macro list, handed to
-      // their pages as notifications of the message number.
-      for (int position = Page::kCustomKey; position < Page::kCount; ++position) {
-        if (MainPage* page = GetPage(position)) {
-          if (page->OnMessage(msg, static_cast<unsigned>(wParam), static_cast<unsigned>(wParam), lParam)) break;
-        }
-      }
       return 0;
     case Msg::kApplyLanguage:
       ApplyTexts();
@@ -72,7 +57,7 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       EnableWindow(wParam != 0 ? 1 : 0);
       return 0;
     case Msg::kConnectionUpdate:
-      OnConnectionUpdate();
+      connection_.OnConnectionUpdate();
       return 0;
     case Msg::kRefreshPages:
       RefreshPages();
@@ -100,18 +85,6 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return answer;
 }
 
-void KeyboardDlg::OnDeviceChange() {
-  DeviceInterfaceChange change;
-  {
-    std::lock_guard lock(pending_mutex_);
-    if (pending_changes_.empty()) return;
-    change = pending_changes_.front();
-    pending_changes_.pop_front();
-  }
-  int command = DevicePresence::OnDeviceChange(change.event, change.device_type, change.name, catalogue_.Modes());
-  if (command != DevicePresence::kNoCommand) QueueCommand(command);
-}
-
 void KeyboardDlg::BringForward() {
   ShowWindow(Velum::SW_SHOWNORMAL);
   Velum::SetForegroundWindow(hwnd_);
@@ -120,14 +93,10 @@ void KeyboardDlg::BringForward() {
 }
 
 void KeyboardDlg::OnCloseBehaviourCommand() {
-  ClosePopups();
+  ConnectionController::ClosePopups();
   ShowCloseWindowTip(hwnd_);
   UpdateCloseTooltip();
 }
-
-// ---------------------------------------------------------------------------
-// Tray icon
-// ---------------------------------------------------------------------------
 
 void KeyboardDlg::OnTrayNotify(LPARAM mouse_message) {
   switch (static_cast<UINT>(mouse_message)) {
@@ -139,41 +108,20 @@ void KeyboardDlg::OnTrayNotify(LPARAM mouse_message) {
       Velum::BringWindowToTop(hwnd_);
       break;
     case Velum::WM_RBUTTONUP:
-      ShowTrayMenu();
+      tray_.ShowMenu(this, hwnd_);
       break;
     default:
       break;
   }
 }
 
-// The menu at the cursor (above it when the screen ends below), tracked
-// until a choice or a click elsewhere; it reports with kTrayMenuItem and
-// deletes itself when it closes.
-void KeyboardDlg::ShowTrayMenu() {
-  Velum::POINT cursor{0, 0};
-  Velum::GetCursorPos(&cursor);
-  auto* menu = new Velum::MenuWnd(this);
-  if (menu->Create(hwnd_, cursor, Msg::kTrayMenuItem, 0, 160, Velum::kBackModeNormal) == nullptr) {
-    delete menu;
-    return;
-  }
-  menu->AddMenu(GetText(kDialogSection, 10), Msg::kTrayCloseBehaviour);
-  menu->AddMenu(GetText(kDialogSection, 11), Msg::kTrayExit);
-  Velum::MONITORINFO info;
-  if (Velum::GetMonitorInfo(Velum::MonitorFromPoint(cursor, Velum::MONITOR_DEFAULTTONEAREST), &info) &&
-      cursor.y + menu->GetMenuHeight() > info.rcWork.bottom) {
-    menu->SetWindowPos(nullptr, cursor.x, cursor.y - menu->GetMenuHeight(), 0, 0,
-                       Velum::SWP_NOSIZE | Velum::SWP_NOZORDER | Velum::SWP_NOACTIVATE);
-  }
-  menu->ShowWindow(Velum::SW_SHOW);
-  Velum::SetForegroundWindow(menu->GetSafeHwnd());
-}
-
 // ---------------------------------------------------------------------------
 // Control notifications
 // ---------------------------------------------------------------------------
 
-int KeyboardDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t lParam) {
+// The frame's and the home page's controls; a page's controls reach their
+// page through its container, and only what the page leaves comes here.
+int KeyboardDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t) {
   switch (id) {
     case FrameId::kTabBar:
       if (code == Velum::kNotifyClick) {
@@ -190,27 +138,22 @@ int KeyboardDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t
     case FrameId::kWebsite:
       if (code == Velum::kNotifyClick) parts_.GetShell().Open(catalogue_.Texts().website);
       return 1;
-    case FrameId::kStoreLink:
+    case HomePage::kStoreLinkId:
       if (code == Velum::kNotifyClick) parts_.GetShell().Open(catalogue_.Texts().store);
       return 1;
-    case FrameId::kDeviceList:
+    case HomePage::kDeviceListId:
       if (code == Velum::kNotifyPress) OnDeviceListPress();
       return 1;
     default:
-      break;
+      return 0;
   }
-  for (int position = Page::kCustomKey; position < Page::kCount; ++position) {
-    if (MainPage* page = GetPage(position)) {
-      if (page->OnMessage(id, code, wParam, lParam)) return 1;
-    }
-  }
-  return 0;
 }
 
 void KeyboardDlg::OnDeviceListPress() {
   ShowPages(true);
   SelectPage(Page::kCustomKey);
-  if (device_list != nullptr && device_list->GetCurDeviceType() != state_.current_model) {
+  Velum::CDeviceCtrl* list = home_->DeviceList();
+  if (list != nullptr && list->GetCurDeviceType() != state_.current_model) {
     QueueCommand(WorkerCommand::kSelectDevice);
   }
 }

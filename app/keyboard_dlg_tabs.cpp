@@ -1,11 +1,7 @@
 // KeyboardDlg: the tab bar, the page containers and page selection.
 #include "app/keyboard_dlg.h"
-#include "app/main_layout_view.h"
-#include "app/main_page.h"
+#include "app/pages/home_page.h"
 #include "files/language_texts.h"
-#include "ui/controls/c_area.h"
-#include "ui/controls/c_device_ctrl.h"
-#include "ui/controls/c_text_button.h"
 #include "ui/controls/m_picture.h"
 #include "ui/controls/m_tab_ctrl.h"
 #include "ui/controls/m_tab_layout.h"
@@ -18,54 +14,12 @@ using Velum::CRect;
 namespace {
 
 constexpr int kTabSize = 80;  // item width and height
-
-// The tabs in position order: their ids, pictures and title texts.
-struct TabSpec {
-  unsigned id;
-  const char16_t* picture;
-  int text;
-};
-constexpr TabSpec kTabs[] = {
-    {0, u"icon\\tab_home.png", 50},
-    {KeyboardDlg::kCustomKeyTabId, u"icon\\tab_customkey.png", 51},
-    {2, u"icon\\tab_macro.png", 52},
-    {3, u"icon\\tab_light.png", 53},
-    {5, u"icon\\tab_config.png", 56},
-};
-
-// The language text of a tab's title, by the tab's id.
-int TitleTextOf(unsigned id) {
-  switch (id) {
-    case 1: return 51;
-    case 2: return 52;
-    case 3: return 53;
-    case 4: return 55;
-    case 5: return 56;
-    default: return 0;
-  }
-}
-
-const char16_t* PageIconOf(unsigned id) {
-  switch (id) {
-    case 1: return u"icon\\icon_keyboard.png";
-    case 2: return u"icon\\icon_macro.png";
-    case 3: return u"icon\\icon_lightmode.png";
-    case 5: return u"icon\\icon_config.png";
-    default: return nullptr;
-  }
-}
+constexpr unsigned kNoItem = 0xFFFFFFFFu;
 
 }  // namespace
 
-void MainLayoutView::SetTabVisible(int position, bool visible) {
-  if (def_.tab_bar != nullptr) def_.tab_bar->SetItemVisible(position, visible ? 1 : 0);
-}
-
+// Every page's tab, in position order, from its description.
 void KeyboardDlg::BuildTabBar() {
-  for (int position = Page::kCustomKey; position < Page::kCount; ++position) {
-    auto container = std::make_unique<Velum::MTabLayout>(this, FrameId::kFirstPage + position - 1, CRect(), 0);
-    pages[position] = static_cast<Velum::MTabLayout*>(manager_.AddControl(std::move(container)));
-  }
   auto strip = std::make_unique<Velum::MTabCtrl>(this, FrameId::kTabBar, CRect(), 0);
   tab_bar = static_cast<Velum::MTabCtrl*>(manager_.AddControl(std::move(strip)));
   tab_bar->SetTabType(Velum::TAB_VERTICAL);
@@ -74,8 +28,9 @@ void KeyboardDlg::BuildTabBar() {
   tab_bar->SetItemWidth(kTabSize, 0, 0);
   tab_bar->SetFontWidth(13);
   for (int position = 0; position < Page::kCount; ++position) {
-    const TabSpec& tab = kTabs[position];
-    tab_bar->InsertItem(tab.id, GetText(kDialogSection, tab.text), tab.picture, pages[position], 3, kTabSize);
+    const PageDescription& page = pages_.At(position)->Description();
+    tab_bar->InsertItem(page.tab_id, GetText(kDialogSection, page.tab_text), page.tab_picture, pages[position], 3,
+                        kTabSize);
   }
   tab_bar->SetSelectItem(Page::kHome);
 }
@@ -85,11 +40,7 @@ void KeyboardDlg::BuildTabBar() {
 void KeyboardDlg::LayoutTabBar(CRect client) {
   tab_bar->SetRect(CRect(1, 60, 79, client.bottom - 10));
   PlaceConfigTab();
-  CRect page_area(80, 50, client.right - 1, client.bottom - 1);
-  for (int position = Page::kCustomKey; position < Page::kCount; ++position) {
-    pages[position]->SetRect(page_area);
-    if (MainPage* page = GetPage(position)) page->Layout(page_area);
-  }
+  pages_.Layout(client, CRect(80, 50, client.right - 1, client.bottom - 1));
 }
 
 // Every layout of the strip stacks the tabs from the top; the config tab is
@@ -108,6 +59,10 @@ void KeyboardDlg::SetTabVisible(int position, bool visible) {
   PlaceConfigTab();
 }
 
+void KeyboardDlg::ShowAllTabs() {
+  for (int position = Page::kCustomKey; position < Page::kCount; ++position) SetTabVisible(position, true);
+}
+
 void KeyboardDlg::SelectPage(int position) {
   if (tab_bar == nullptr) return;
   tab_bar->SetSelectItem(position);  // its code 2 comes back through OnMessage
@@ -118,41 +73,41 @@ void KeyboardDlg::SelectPage(int position) {
 // clears the page title and icon, so that the home page shows alone; the
 // others show their page with its title and icon.
 void KeyboardDlg::OnTabSelected(int position) {
-  unsigned id = tab_bar->GetItemID(position);
-  if (id == 0xFFFFFFFFu) return;
+  if (tab_bar->GetItemID(position) == kNoItem) return;
   state_.current_page = position;
   Wake();  // the light page may want colour frames
-  if (id == 0) {
+  if (position == Page::kHome) {
     ShowPages(false);
     ClearPageTitle();
     return;
   }
   ShowPages(true);
-  ShowPageTitle(id);
+  ShowPageTitle(position);
 }
 
-void KeyboardDlg::ShowPageTitle(unsigned tab_id) {
-  page_title->SetTitle(GetText(kDialogSection, TitleTextOf(tab_id)));
-  if (const char16_t* icon = PageIconOf(tab_id)) {
-    page_icon->SetImage(icon, 1);
+void KeyboardDlg::ShowPageTitle(int position) {
+  MainPage* page = pages_.At(position);
+  if (page == nullptr) return;
+  const PageDescription& description = page->Description();
+  page_title->SetTitle(description.title_text != 0 ? GetText(kDialogSection, description.title_text) : u"");
+  if (description.icon != nullptr) {
+    page_icon->SetImage(description.icon, 1);
     page_icon->SetVisible(1);
   }
 }
 
 void KeyboardDlg::ShowPages(bool show) {
   if (tab_bar == nullptr) return;
+  pages_shown_ = show;
   tab_bar->SetVisible(show ? 1 : 0);
-  int selected = tab_bar->GetSelectItem();
-  for (int position = Page::kCustomKey; position < Page::kCount; ++position) {
-    pages[position]->SetVisible(show && position == selected ? 1 : 0);
-  }
   // The home page lies under the page area, which draws nothing of its own.
-  for (Velum::MControl* home : std::initializer_list<Velum::MControl*>{status_text, device_list, information_text,
-                                                                       version_text, store_link}) {
-    if (home != nullptr) home->SetVisible(show ? 0 : 1);
-  }
-  if (device_area != nullptr && show) device_area->SetVisible(0);
-  if (device_area != nullptr && !show && device_area_shown_) device_area->SetVisible(1);
+  home_->ShowControls(!show);
+  UpdateSeenPage();
+}
+
+void KeyboardDlg::UpdateSeenPage() {
+  if (tab_bar == nullptr) return;
+  pages_.Show(state_.window_visible, pages_shown_, tab_bar->GetSelectItem());
 }
 
 void KeyboardDlg::ClearPageTitle() {
@@ -163,11 +118,14 @@ void KeyboardDlg::ClearPageTitle() {
 void KeyboardDlg::ApplyTabTexts() {
   if (tab_bar == nullptr) return;
   for (int position = 0; position < tab_bar->GetItemCount(); ++position) {
-    unsigned id = tab_bar->GetItemID(position);
-    tab_bar->SetItemText(position, GetText(kDialogSection, id == 0 ? 50 : TitleTextOf(id)));
+    if (MainPage* page = pages_.At(position)) {
+      tab_bar->SetItemText(position, GetText(kDialogSection, page->Description().tab_text));
+    }
   }
-  unsigned current = tab_bar->GetItemID(tab_bar->GetSelectItem());
-  page_title->SetTitle(current == 0 || current == 0xFFFFFFFFu ? u"" : GetText(kDialogSection, TitleTextOf(current)));
+  int current = tab_bar->GetSelectItem();
+  MainPage* page = pages_shown_ ? pages_.At(current) : nullptr;
+  int title = page != nullptr ? page->Description().title_text : 0;
+  page_title->SetTitle(title != 0 ? GetText(kDialogSection, title) : u"");
   tab_bar->UpdateControl(1);
 }
 

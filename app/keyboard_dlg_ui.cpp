@@ -1,21 +1,15 @@
-// KeyboardDlg: the frame and the home page, their places, texts and the
-// window's part of the connection update.
+// KeyboardDlg: the frame, its places and texts.
 #include <algorithm>
 #include <memory>
 
-#include "app/connection_plan.h"
 #include "app/keyboard_dlg.h"
-#include "app/main_page.h"
 #include "app/settings.h"
 #include "files/language_texts.h"
 #include "ui/controls/battery_ctrl.h"
 #include "ui/controls/c_area.h"
-#include "ui/controls/c_device_ctrl.h"
 #include "ui/controls/c_image_button.h"
-#include "ui/controls/c_text_button.h"
 #include "ui/controls/m_picture.h"
 #include "ui/controls/m_text.h"
-#include "ui/host/window_system.h"
 
 namespace Orvane {
 
@@ -28,7 +22,6 @@ constexpr int kSysButtonSize = 30;
 constexpr int kSysButtonStep = 50;
 constexpr int kSysButtonMargin = 20;  // the close button's right edge from the window's, and its top
 constexpr Velum::COLORREF kBorderColour = 0x46403A;  // RGB(58, 64, 70)
-constexpr uint32_t kGreyText = 0xFF969696;
 
 template <class T>
 T* Make(Velum::PaintManager& manager, unsigned list, std::unique_ptr<T> control) {
@@ -75,21 +68,17 @@ Velum::CImageButton* MakeSysButton(Velum::PaintManager& manager, Velum::MObject*
 // ---------------------------------------------------------------------------
 
 void KeyboardDlg::InitUI(CRect client) {
-  BuildCaption(client);
-  BuildHomePage();
+  BuildCaption();
+  pages_.Build(*this, FrameId::kFirstPage);
+  for (int position = Page::kCustomKey; position < Page::kCount; ++position) pages[position] = pages_.Container(position);
   BuildTabBar();
-  for (int position = Page::kCustomKey; position < Page::kCount; ++position) {
-    if (MainPage* page = GetPage(position)) page->Build(pages[position]);
-  }
   UISize(client);  // the window was sized before its controls existed
 }
 
-void KeyboardDlg::BuildCaption(CRect) {
+void KeyboardDlg::BuildCaption() {
   background = MakePicture(manager_, this, 0, FrameId::kBackground, kBackgroundImage);
   background->SetShowMode(Velum::kShowModeStretch);
   tab_column = MakeArea(manager_, this, FrameId::kTabColumn, 0x000000, 75);
-  device_area = MakeArea(manager_, this, FrameId::kDeviceArea, 0x2A2018, 60);
-  device_area->SetVisible(0);
   border_top = MakeArea(manager_, this, FrameId::kBorderTop, kBorderColour, 0);
   border_left = MakeArea(manager_, this, FrameId::kBorderLeft, kBorderColour, 0);
   border_right = MakeArea(manager_, this, FrameId::kBorderRight, kBorderColour, 0);
@@ -116,23 +105,6 @@ void KeyboardDlg::BuildCaption(CRect) {
       MakeSysButton(manager_, this, FrameId::kMinimise, u"main_sysbtn_min.png", GetText(kDialogSection, 2));
   website_button =
       MakeSysButton(manager_, this, FrameId::kWebsite, u"main_sysbtn_website.png", GetText(kDialogSection, 5));
-}
-
-void KeyboardDlg::BuildHomePage() {
-  status_text = MakeText(manager_, this, FrameId::kStatusText, GetText(kDialogSection, 60), 20, 0xFFFF0000, 1);
-
-  device_list = Make(manager_, 1, std::make_unique<Velum::CDeviceCtrl>(this, FrameId::kDeviceList, CRect()));
-  device_list->SetImage(u"img_device_state.png", 2);
-  device_list->SetFontWidth(13);
-  device_list->SetTextColor(0xFFFFFFFF);
-
-  version_text = MakeText(manager_, this, FrameId::kVersionText, u"", 13, kGreyText, 1);
-  information_text = MakeText(manager_, this, FrameId::kInformationText, u"", 13, kGreyText, 1);
-
-  store_link = Make(manager_, 1, std::make_unique<Velum::CTextButton>(this, FrameId::kStoreLink, CRect(), u""));
-  store_link->SetFontWidth(13);
-  store_link->SetAlignment(1, 4);
-  store_link->SetTextButtonColor(0xFF5AA0DC, 0xFF8CC8FF, 0xFF3C78B4, kGreyText);
 }
 
 // ---------------------------------------------------------------------------
@@ -170,26 +142,12 @@ void KeyboardDlg::UISize(CRect client) {
   battery->SetRect(CRect(website_left - 80, 25, website_left - 26, 45));
   connection_icon->SetRect(CRect(website_left - 116, 23, website_left - 92, 47));
 
-  // The home page: the status, the device list on its area, the store link
-  // and the version and information lines at the foot.
-  status_text->SetRect(CRect(1, 110, right - 1, 150));
-  device_area->SetRect(CRect(middle - 320, 180, middle + 320, 440));
-  device_list->SetRect(CRect(middle - 300, 196, middle + 300, 424));
-  store_link->SetRect(CRect(middle - 250, 456, middle + 250, 482));
-  information_text->SetRect(CRect(1, bottom - 78, right - 1, bottom - 56));
-  version_text->SetRect(CRect(1, bottom - 52, right - 1, bottom - 30));
-
-  LayoutTabBar(client);  // with the page containers
+  LayoutTabBar(client);  // with the page containers and every page
 }
 
 // ---------------------------------------------------------------------------
 // Texts
 // ---------------------------------------------------------------------------
-
-void KeyboardDlg::SetStatusText(int text_id) {
-  status_text_id_ = text_id;
-  if (status_text != nullptr) status_text->SetTitle(GetText(kDialogSection, text_id));
-}
 
 void KeyboardDlg::UpdateCloseTooltip() {
   if (close_button == nullptr) return;
@@ -201,84 +159,7 @@ void KeyboardDlg::ApplyTexts() {
   UpdateCloseTooltip();
   if (minimise_button != nullptr) minimise_button->SetTooltip(GetText(kDialogSection, 2));
   if (website_button != nullptr) website_button->SetTooltip(GetText(kDialogSection, 5));
-  SetStatusText(status_text_id_);
-  for (int position = Page::kCustomKey; position < Page::kCount; ++position) {
-    if (MainPage* page = GetPage(position)) page->ApplyTexts();
-  }
-}
-
-// ---------------------------------------------------------------------------
-// The connection update (after every rescan)
-// ---------------------------------------------------------------------------
-
-void KeyboardDlg::OnConnectionUpdate() {
-  RescanResult result;
-  {
-    std::lock_guard lock(pending_mutex_);
-    if (pending_updates_.empty()) return;
-    result = std::move(pending_updates_.front());
-    pending_updates_.pop_front();
-  }
-  catalogue_.MarkConnected(result.connected);
-  bool any_connected = std::find(result.connected.begin(), result.connected.end(), true) != result.connected.end();
-  if (device_list != nullptr) {
-    device_list->ResetAllState();
-    const auto& modes = catalogue_.Modes();
-    for (size_t i = 0; i < modes.size() && i < result.connected.size(); ++i) {
-      if (result.connected[i]) device_list->SetDeviceState(modes[i].device_type, 1);
-    }
-  }
-  ClosePopups();
-
-  ConnectionPlan plan =
-      PlanConnectionUpdate(result.present, any_connected, result.connection_mode, state_.current_model);
-  SetStatusText(plan.status_text);
-  if (plan.all_tabs_visible) {
-    for (int position = Page::kCustomKey; position < Page::kCount; ++position) SetTabVisible(position, true);
-  }
-  if (plan.visibility_tab >= 0) SelectPage(plan.visibility_tab);
-  if (plan.wide_change_mask) {
-    catalogue_.Layout().change_mask = kConnectedChangeMask;
-    state_.PublishLayout(catalogue_.Layout());
-  }
-  if (plan.show_device_area && device_area != nullptr) {
-    device_area_shown_ = true;
-    device_area->SetVisible(CurrentPage() == Page::kHome ? 1 : 0);
-  }
-
-  if (plan.show_pages) {
-    ShowPages(true);
-    ShowPageTitle(kCustomKeyTabId);
-    if (plan.select_tab >= 0) SelectPage(plan.select_tab);
-  } else {
-    SelectPage(Page::kHome);
-  }
-}
-
-// Rescans close what they may have made stale: the close prompt, the key
-// dialog, the wait dialog and menus are closed, a message box is cancelled,
-// the key tip and combo drop-downs are hidden.
-void KeyboardDlg::ClosePopups() {
-  struct Popup {
-    const char16_t* title;
-    bool close;
-    Velum::WPARAM result;
-  };
-  static constexpr Popup kPopups[] = {
-      {u"CloseWindowTipDlg", true, 0}, {u"CustomKeyDlg", true, 0},       {u"WaitDlg", true, 0},
-      {u"Menu Window", true, 0},       {u"MessageBox", true, 2},         {u"KeyboardTip Window", false, 0},
-      {u"ComboWnd", false, 0},
-  };
-  for (const Popup& popup : kPopups) {
-    Velum::HWND hwnd = nullptr;
-    while ((hwnd = Velum::FindWindowEx(nullptr, hwnd, nullptr, popup.title)) != nullptr) {
-      if (popup.close) {
-        Velum::PostMessage(hwnd, Velum::WM_CLOSE, popup.result, 0);
-      } else {
-        Velum::ShowWindow(hwnd, Velum::SW_HIDE);
-      }
-    }
-  }
+  pages_.ApplyTexts();
 }
 
 }  // namespace Orvane

@@ -1,10 +1,12 @@
 #include "app/main_layout_view.h"
 
 #include "app/keyboard_def.h"
-#include "app/main_page.h"
 #include "app/main_window_state.h"
+#include "app/pages/home_page.h"
+#include "app/pages/page_set.h"
 #include "ui/controls/c_device_ctrl.h"
 #include "ui/controls/keyboard_ctrl.h"
+#include "ui/controls/m_tab_ctrl.h"
 #include "ui/controls/m_text.h"
 
 namespace Orvane {
@@ -13,25 +15,36 @@ Velum::KeyboardCtrl* MainLayoutView::View(KeyboardViewSlot slot) const {
   int position = slot == KeyboardViewSlot::CustomKey ? Page::kCustomKey
                  : slot == KeyboardViewSlot::Light   ? Page::kLight
                                                      : Page::kConfig;
-  MainPage* page = pages_[position].get();
+  MainPage* page = pages_.At(position);
   return page != nullptr ? page->KeyboardView() : nullptr;
 }
 
+HomePage* MainLayoutView::Home() const { return static_cast<HomePage*>(pages_.At(Page::kHome)); }
+
 void MainLayoutView::AddDevice(const std::u16string& name, int32_t first_id, int32_t second_id, int32_t device_type,
                                bool listed) {
-  if (def_.device_list != nullptr) def_.device_list->AddDevice(name, first_id, second_id, device_type, listed);
+  HomePage* home = Home();
+  if (home != nullptr && home->DeviceList() != nullptr) {
+    home->DeviceList()->AddDevice(name, first_id, second_id, device_type, listed);
+  }
 }
 
 void MainLayoutView::ShowSoftwareVersion(const std::u16string& text) {
-  if (def_.version_text != nullptr) def_.version_text->SetTitle(text);
+  HomePage* home = Home();
+  if (home != nullptr && home->VersionText() != nullptr) home->VersionText()->SetTitle(text);
 }
 
 void MainLayoutView::ShowCopyright(const std::u16string& text) {
-  if (def_.information_text != nullptr) def_.information_text->SetTitle(text);
+  HomePage* home = Home();
+  if (home != nullptr && home->InformationText() != nullptr) home->InformationText()->SetTitle(text);
+}
+
+void MainLayoutView::SetTabVisible(int position, bool visible) {
+  if (def_.tab_bar != nullptr) def_.tab_bar->SetItemVisible(position, visible ? 1 : 0);
 }
 
 void MainLayoutView::SetFirmwareButtonVisible(bool visible) {
-  if (MainPage* config = pages_[Page::kConfig].get()) config->SetFirmwareButtonVisible(visible);
+  if (MainPage* config = pages_.At(Page::kConfig)) config->SetFirmwareButtonVisible(visible);
 }
 
 void MainLayoutView::ClearKeys(KeyboardViewSlot slot) {

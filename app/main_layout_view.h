@@ -4,9 +4,6 @@
 // (yet) are skipped. Window thread only.
 #pragma once
 
-#include <array>
-#include <memory>
-
 #include "files/layout_view.h"
 
 namespace Velum {
@@ -15,13 +12,13 @@ class KeyboardCtrl;
 
 namespace Orvane {
 
-class MainPage;
+class HomePage;
+class PageSet;
 struct KeyboardDef;
 
 class MainLayoutView final : public LayoutView {
  public:
-  MainLayoutView(KeyboardDef& def, const std::array<std::unique_ptr<MainPage>, 5>& pages)
-      : def_(def), pages_(pages) {}
+  MainLayoutView(KeyboardDef& def, const PageSet& pages) : def_(def), pages_(pages) {}
 
   void AddDevice(const std::u16string& name, int32_t first_id, int32_t second_id, int32_t device_type,
                  bool listed) override;
@@ -38,9 +35,10 @@ class MainLayoutView final : public LayoutView {
 
  private:
   Velum::KeyboardCtrl* View(KeyboardViewSlot slot) const;
+  HomePage* Home() const;
 
   KeyboardDef& def_;
-  const std::array<std::unique_ptr<MainPage>, 5>& pages_;
+  const PageSet& pages_;
 };
 
 }  // namespace Orvane

@@ -13,8 +13,9 @@ namespace Orvane {
 namespace {
 
 // Commands 5..15 that talk to the keyboard with the window disabled.
-bool IsKeyboardCommand(int command) {
-  using namespace WorkerCommand;
+using enum WorkerCommand;
+
+bool IsKeyboardCommand(WorkerCommand command) {
   switch (command) {
     case kRefreshPages:
     case kKeymapDownload:
@@ -30,8 +31,7 @@ bool IsKeyboardCommand(int command) {
   }
 }
 
-bool ClosesWaitDialog(int command) {
-  using namespace WorkerCommand;
+bool ClosesWaitDialog(WorkerCommand command) {
   return command == kKeymapDownload || command == kApplyLighting || command == kCustomColours ||
          command == kFactoryReset;
 }
@@ -57,9 +57,9 @@ bool Worker::HasWork() {
 
 void Worker::Step() {
   FineTimerResolution resolution;
-  using namespace WorkerCommand;
-  if (std::optional<int> command = commands_.TakeFirst()) {
-    switch (*command) {
+  if (std::optional<int> taken = commands_.TakeFirst()) {
+    const auto command = static_cast<WorkerCommand>(*taken);
+    switch (command) {
       case kFirstScan:
         Rescan();
         work_.StartVisualiser();
@@ -77,10 +77,10 @@ void Worker::Step() {
     if (!present_ || !connected_) {
       // Dropped. A wait dialog shown for it would otherwise block the window
       // until the next command of its kind.
-      if (ClosesWaitDialog(*command)) sink_.CloseWaitDialog();
+      if (ClosesWaitDialog(command)) sink_.CloseWaitDialog();
       return;
     }
-    RunKeyboardCommand(*command);
+    RunKeyboardCommand(command);
   } else {
     if (!present_) return;
     if (sink_.StreamWanted()) work_.StreamFrame();
@@ -88,8 +88,7 @@ void Worker::Step() {
   if (std::optional<int> macro = macros_.TakeFirst()) work_.PlayMacro(*macro);
 }
 
-void Worker::RunKeyboardCommand(int command) {
-  using namespace WorkerCommand;
+void Worker::RunKeyboardCommand(WorkerCommand command) {
   if (!IsKeyboardCommand(command)) return;  // 1, 2, 3 and 12 ran above; 4 has no work
   sink_.EnableMainWindow(false);
   switch (command) {

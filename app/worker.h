@@ -18,6 +18,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "app/worker_command.h"
+
 namespace Orvane {
 
 class KeyboardLink;
@@ -25,22 +27,6 @@ class Sleeper;
 class WorkerQueue;
 struct RescanResult;
 
-// Worker command numbers.
-namespace WorkerCommand {
-inline constexpr int kFirstScan = 1;         // first device initialisation, once per run
-inline constexpr int kRescanArrival = 2;     // a device arrived
-inline constexpr int kRescanRemoval = 3;     // a device went
-inline constexpr int kSelectDevice = 4;      // the home page chose another model; no work
-inline constexpr int kRefreshPages = 5;      // pages from the current profile, by the change mask
-inline constexpr int kKeymapDownload = 6;
-inline constexpr int kApplyLighting = 7;
-inline constexpr int kCustomColours = 8;
-inline constexpr int kFactoryReset = 10;
-inline constexpr int kSoftwareCheck = 12;
-inline constexpr int kFirmwareCheck = 13;
-inline constexpr int kSoftwareDownload = 14;
-inline constexpr int kFirmwareDownload = 15;
-}  // namespace WorkerCommand
 
 // What the worker does to the main window and reads of it. Every call only
 // hands the work to the window thread (or reads state the window publishes)
@@ -99,7 +85,7 @@ class Worker {
   // Carries out the rescan and the connection update.
   void Rescan();
   // Commands 5..15 with the keyboard connected.
-  void RunKeyboardCommand(int command);
+  void RunKeyboardCommand(WorkerCommand command);
 
   KeyboardLink& link_;
   WorkerQueue& commands_;

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/worker_command.h"
+
 namespace Orvane {
 
 class WorkerQueue {
@@ -23,6 +25,7 @@ class WorkerQueue {
   using Listener = std::function<void(int value)>;
 
   void Push(int value);
+  void Push(WorkerCommand command) { Push(static_cast<int>(command)); }
   // The first value, removed; none when the queue is empty.
   std::optional<int> TakeFirst();
   bool Empty() const;

@@ -83,6 +83,9 @@ class MControl : public MObject {
   virtual void SetControlWndVisible(int visible);
   virtual void SetControlEnabled(int enabled);
   virtual int OnControlTimer();
+  // On the window's thread, once for every PaintManager::PostControlCall made
+  // for the control since the last call (see there).
+  virtual void OnPostedCall() {}
   // The picture carried while the control is dragged; null when it has none.
   virtual std::unique_ptr<Bitmap> GetControlDropBitmap();
   virtual int OnControlMouseMove(unsigned flags, CPoint point);

@@ -84,6 +84,17 @@ bool PaintManager::DeferControlUpdate(MControl* control, const CRect* rect, int 
   return true;
 }
 
+void PaintManager::PostControlCall(MControl* control) {
+  if (control == nullptr) return;
+  {
+    std::lock_guard lock(queue_mutex_);
+    for (const QueuedUpdate& q : queued_) {
+      if (q.kind == QueuedUpdate::kCall && q.control == control) return;
+    }
+  }
+  Enqueue({QueuedUpdate::kCall, CRect(), 0, 0, control});
+}
+
 // One request at a time, so that a control destroyed by an earlier one
 // (ForgetControl erases its requests) is never touched. Requests that arrive
 // meanwhile wait for the next message.
@@ -110,6 +121,9 @@ void PaintManager::DrainQueuedUpdates() {
         break;
       case QueuedUpdate::kControlRect:
         q.control->UpdateControl(q.rect, q.refresh, q.force);
+        break;
+      case QueuedUpdate::kCall:
+        q.control->OnPostedCall();
         break;
     }
   }

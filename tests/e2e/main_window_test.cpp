@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "app/close_window_tip_dlg.h"
+#include "app/pages/home_page.h"
 #include "app/settings.h"
 #include "device/filter_monitor.h"
 #include "device/vhidev.h"
@@ -49,7 +50,7 @@ class MainWindow : public MainWindowTest {
   void Replug() { parts->SimBus()->Replug(parts->SimulatedKeyboard()); }
   // The page shown: the tab bar's selection and what the window says.
   void ExpectPagesShown() {
-    EXPECT_EQ(TitleOf(Id::kStatusText), Text(60));
+    EXPECT_EQ(TitleOf(HomePage::kStatusTextId), Text(60));
     EXPECT_TRUE(Visible(Id::kTabBar));
     EXPECT_EQ(Tabs()->GetSelectItem(), Page::kCustomKey);
     EXPECT_EQ(window->CurrentPage(), Page::kCustomKey);
@@ -57,12 +58,12 @@ class MainWindow : public MainWindowTest {
     EXPECT_EQ(TitleOf(Id::kPageTitle), Text(51));
   }
   void ExpectHomeOnly() {
-    EXPECT_EQ(TitleOf(Id::kStatusText), Text(61));
+    EXPECT_EQ(TitleOf(HomePage::kStatusTextId), Text(61));
     EXPECT_FALSE(Visible(Id::kTabBar));
     EXPECT_EQ(window->CurrentPage(), Page::kHome);
     for (unsigned page = Id::kFirstPage; page < Id::kFirstPage + 4; ++page) EXPECT_FALSE(Visible(page)) << page;
     EXPECT_EQ(TitleOf(Id::kPageTitle), u"");
-    EXPECT_TRUE(Visible(Id::kDeviceList));
+    EXPECT_TRUE(Visible(HomePage::kDeviceListId));
   }
   Velum::HWND Hwnd() { return window->GetSafeHwnd(); }
 };
@@ -79,17 +80,17 @@ TEST_F(MainWindow, StartsWithTheKeyboardPluggedIn) {
   EXPECT_EQ(window->State().current_model, 201);
   EXPECT_EQ(window->ChangeMask(), 0x47u);
 
-  auto* devices = dynamic_cast<Velum::CDeviceCtrl*>(Control(Id::kDeviceList));
+  auto* devices = dynamic_cast<Velum::CDeviceCtrl*>(Control(HomePage::kDeviceListId));
   ASSERT_NE(devices, nullptr);
   EXPECT_EQ(devices->GetDeviceCount(), 1);
   EXPECT_EQ(devices->GetConnectCount(), 1);
-  EXPECT_EQ(TitleOf(Id::kVersionText), u"Ver: 1.0.1");
-  EXPECT_EQ(TitleOf(Id::kInformationText), u"Copyright (C) 2024 Orvane. All rights reserved.");
+  EXPECT_EQ(TitleOf(HomePage::kVersionTextId), u"Ver: 1.0.1");
+  EXPECT_EQ(TitleOf(HomePage::kInformationTextId), u"Copyright (C) 2024 Orvane. All rights reserved.");
   EXPECT_EQ(Control(Id::kClose)->GetTooltip(), Text(171));
 
   // Identified and decorated: the property a second start finds, the tray icon.
   EXPECT_EQ(Velum::GetProp(Hwnd(), u"Orvane"), reinterpret_cast<Velum::HANDLE>(1));
-  Velum::Headless::TrayIcon tray = Velum::Headless::GetTrayIcon(Hwnd(), kTrayIconId);
+  Velum::Headless::TrayIcon tray = Velum::Headless::GetTrayIcon(Hwnd(), TrayIcon::kId);
   EXPECT_TRUE(tray.exists);
   EXPECT_EQ(tray.callbackMessage, Msg::kTrayNotify);
   EXPECT_EQ(tray.tip, u"Orvane");
@@ -203,7 +204,7 @@ TEST_F(MainWindow, CloseAsksOnceAndTheFirstChoiceHidesToTheTray) {
   EXPECT_TRUE(asked);
   EXPECT_TRUE(tray_checked);
   EXPECT_EQ(ReadSetting(u"exit_mode"), 1);
-  EXPECT_TRUE(Velum::Headless::GetTrayIcon(Hwnd(), kTrayIconId).exists);
+  EXPECT_TRUE(Velum::Headless::GetTrayIcon(Hwnd(), TrayIcon::kId).exists);
   EXPECT_TRUE(EndCodes().empty());
   // Hidden in the tray nothing ticks and the worker rests.
   EXPECT_TRUE(window->GetPaintManager().IsMTimerPaused());
@@ -213,8 +214,8 @@ TEST_F(MainWindow, CloseAsksOnceAndTheFirstChoiceHidesToTheTray) {
   ASSERT_TRUE(Settle());
 
   // The tray icon brings it back, ticking again; the next close does not ask.
-  ASSERT_TRUE(Velum::Headless::TrayButton(Hwnd(), kTrayIconId, Button::Left, true));
-  ASSERT_TRUE(Velum::Headless::TrayButton(Hwnd(), kTrayIconId, Button::Left, false));
+  ASSERT_TRUE(Velum::Headless::TrayButton(Hwnd(), TrayIcon::kId, Button::Left, true));
+  ASSERT_TRUE(Velum::Headless::TrayButton(Hwnd(), TrayIcon::kId, Button::Left, false));
   ASSERT_TRUE(PumpUntil([&] { return window->IsWindowVisible() != 0; }));
   EXPECT_FALSE(window->GetPaintManager().IsMTimerPaused());
   EXPECT_NE(background->GetPicture(), nullptr);
@@ -253,7 +254,7 @@ TEST_F(MainWindow, TheCloseButtonExitsWhenTheChoiceWasToExit) {
   Click(Id::kClose);
   ASSERT_TRUE(PumpUntil([&] { return !EndCodes().empty(); }));
   EXPECT_EQ(EndCodes(), std::vector<int>{0});
-  EXPECT_FALSE(Velum::Headless::GetTrayIcon(Hwnd(), kTrayIconId).exists);
+  EXPECT_FALSE(Velum::Headless::GetTrayIcon(Hwnd(), TrayIcon::kId).exists);
 }
 
 TEST_F(MainWindow, WithoutATrayAreaTheTrayChoiceMinimisesInstead) {
@@ -307,14 +308,14 @@ TEST_F(MainWindow, TheExitMessageEndsWithCodeZeroAndNoKeyHeld) {
   EXPECT_TRUE(parts->SimDriver()->VirtualDevice().NothingHeld());
   EXPECT_FALSE(parts->Filter().IsPolling());
   EXPECT_TRUE(parts->SimDriver()->Filter().InterceptedUsages().empty());
-  EXPECT_FALSE(Velum::Headless::GetTrayIcon(Hwnd(), kTrayIconId).exists);
+  EXPECT_FALSE(Velum::Headless::GetTrayIcon(Hwnd(), TrayIcon::kId).exists);
 }
 
 TEST_F(MainWindow, TheTrayMenuOffersTheCloseChoiceAndTheExit) {
   Open();
   auto choose = [&](unsigned item) {
-    ASSERT_TRUE(Velum::Headless::TrayButton(Hwnd(), kTrayIconId, Button::Right, true));
-    ASSERT_TRUE(Velum::Headless::TrayButton(Hwnd(), kTrayIconId, Button::Right, false));
+    ASSERT_TRUE(Velum::Headless::TrayButton(Hwnd(), TrayIcon::kId, Button::Right, true));
+    ASSERT_TRUE(Velum::Headless::TrayButton(Hwnd(), TrayIcon::kId, Button::Right, false));
     Velum::HWND menu = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (menu = Velum::FindWindow(nullptr, u"Menu Window")) != nullptr; }));
     auto* wnd = reinterpret_cast<Velum::MenuWnd*>(Velum::GetWindowLongPtr(menu, Velum::GWLP_USERDATA));
@@ -362,7 +363,7 @@ TEST_F(MainWindow, TheWebsiteAndStoreOpenTheCatalogueAddresses) {
   Click(Id::kWebsite);
   window->SelectPage(Page::kHome);
   Velum::Headless::PumpMessages();
-  Click(Id::kStoreLink);
+  Click(HomePage::kStoreLinkId);
   ASSERT_TRUE(PumpUntil([&] { return shell.Opened().size() == 2; }));
   EXPECT_EQ(shell.Opened(),
             (std::vector<std::u16string>{u"https://www.orvane.example/", u"https://store.orvane.example/t880-rgb"}));
@@ -385,7 +386,7 @@ TEST_F(MainWindow, TheDeviceListShowsTheCustomKeyPage) {
   EXPECT_FALSE(Visible(Id::kTabBar));
   EXPECT_FALSE(Visible(Id::kFirstPage));
   EXPECT_EQ(TitleOf(Id::kPageTitle), u"");
-  auto* devices = dynamic_cast<Velum::CDeviceCtrl*>(Control(Id::kDeviceList));
+  auto* devices = dynamic_cast<Velum::CDeviceCtrl*>(Control(HomePage::kDeviceListId));
   // Rows get their places when the home page is painted.
   ASSERT_TRUE(PumpUntil([&] { return !devices->GetDevice(0).rect.IsRectEmpty(); }));
   Velum::CRect row = devices->GetDevice(0).rect;

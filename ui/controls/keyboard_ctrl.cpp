@@ -291,6 +291,35 @@ int KeyboardCtrl::GetMusicBrightness() const {
   return music_brightness_;
 }
 
+void KeyboardCtrl::PostColourFrame(const KeyColourFrame& frame) {
+  {
+    std::lock_guard lock(inbox_mutex_);
+    inbox_ = frame;
+  }
+  // One call waits for the window at a time; it takes the newest frame. A
+  // view not on a window yet keeps the frame for the first call.
+  if (manager_ == nullptr) return;
+  if (!frame_pending_.exchange(true)) manager_->PostControlCall(this);
+}
+
+void KeyboardCtrl::OnPostedCall() {
+  if (!frame_pending_.exchange(false)) return;
+  {
+    std::lock_guard lock(inbox_mutex_);
+    applying_ = inbox_;
+  }
+  {
+    std::lock_guard lock(keys_mutex_);
+    for (auto& key : keys_) {
+      if (key->key_value < KeyColourFrame::kCodes && applying_.present[key->key_value]) {
+        key->colour = applying_.colour[key->key_value];
+      }
+    }
+  }
+  ++applied_frames_;
+  Repaint();
+}
+
 uint8_t KeyboardCtrl::Brightness(size_t key_index) const {
   if (frame_count_ <= 0) return 255;
   size_t at = static_cast<size_t>(current_frame_) * keys_.size() + key_index;

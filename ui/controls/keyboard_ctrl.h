@@ -20,18 +20,21 @@
 // (index under the mouse or -1, its key value or 0), 24 on a right release
 // that ends a band selection (0, 0).
 //
-// Threads: the window's thread, except that the colour setters (SetKeyColor,
-// ResetAllItemsColor, SetAllSelectColor, SetLightModeColor,
-// SetMusicBrightness, SetLightModeData) may be called from the worker and the
-// audio threads, and OnControlTimer runs on the multimedia timer thread. The
+// Threads: the window's thread, except PostColourFrame, which the worker,
+// audio and screen threads call to hand the view a frame of key colours that
+// the window's thread applies (the newest frame wins; frames posted faster
+// than the window takes them are dropped, and nothing is allocated per
+// frame), and OnControlTimer, which runs on the multimedia timer thread. The
 // key records, the lighting frames and the picture are guarded by the key
-// lock; a redraw request is never made while it is held, and from another
-// thread it only queues an invalidation for the window's thread.
+// lock against the timer thread; the window's thread holds it only to copy,
+// never while it draws.
 // KEY_INFO pointers handed out by GetKeyItems stay valid until ClearItem or
 // destruction; their fields are read and written on the window's thread.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -60,6 +63,19 @@ struct KEY_INFO {
   std::shared_ptr<Image> icon;      // optional, owned by the record
   int icon_width = 0;               // natural size of the icon, pixels
   int icon_height = 0;
+};
+
+// A frame of key colours for the view: a colour for each key code the frame
+// names. A small value, copied whole.
+struct KeyColourFrame {
+  static constexpr int kCodes = 256;
+  std::array<uint32_t, kCodes> colour{};  // 0x00BBGGRR by key code
+  std::bitset<kCodes> present;            // the codes the frame colours
+  void Set(uint32_t code, uint32_t value) {
+    if (code >= kCodes) return;
+    colour[code] = value;
+    present.set(code);
+  }
 };
 
 class KeyboardCtrl : public MPanel {
@@ -142,6 +158,11 @@ class KeyboardCtrl : public MPanel {
   // A changed value turns every key cyan; repaint.
   void SetMusicBrightness(int value);
   int GetMusicBrightness() const;
+  // Any thread: the keys the frame names take its colours, on the window's
+  // thread, with a repaint.
+  void PostColourFrame(const KeyColourFrame& frame);
+  // Frames applied so far (tests).
+  int GetAppliedFrameCount() const { return applied_frames_; }
 
   // ---- tips ----
   // Shows the tip for `key` (rect: its rectangle in client coordinates) or
@@ -159,6 +180,7 @@ class KeyboardCtrl : public MPanel {
   int OnControlLButtonUp(unsigned flags, CPoint point) override;
   int OnControlRButtonDown(unsigned flags, CPoint point) override;
   int OnControlRButtonUp(unsigned flags, CPoint point) override;
+  void OnPostedCall() override;
 
  private:
   // The key's rectangle in client coordinates.
@@ -207,6 +229,12 @@ class KeyboardCtrl : public MPanel {
   std::atomic<bool> ticked_{false};              // set by the first multimedia tick
   std::atomic<bool> repaint_pending_{false};     // a state repaint waits for the next tick
   std::unique_ptr<CKeyboardTips> tip_;           // created on first use
+
+  std::mutex inbox_mutex_;                       // guards inbox_
+  KeyColourFrame inbox_;                         // the newest posted frame
+  std::atomic<bool> frame_pending_{false};       // inbox_ holds a frame not applied yet
+  KeyColourFrame applying_;                      // window thread: the frame being applied
+  int applied_frames_ = 0;                       // window thread
 };
 
 }  // namespace Velum

@@ -1,0 +1,4 @@
+# The main window's pages on the headless window system with a fake host.
+orvane_test(test_app_pages LABEL ui
+  SOURCES page_set_test.cpp fake_page_host.cpp
+  LIBS velum_ui_test_support orvane_app orvane_core velum)
