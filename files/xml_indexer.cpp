@@ -142,6 +142,7 @@ class Indexer {
 
 void Indexer::Error(const char16_t* event, size_t offset, const char16_t* type, size_t name, size_t name_length) {
   index_[0].flags_level |= kXmlIllFormed;
+  if (log_.Full()) return;  // a damaged file may hold millions of errors
   if (type)
     log_.Add(event, {{u"type", type}, {u"offset", XmlResultLog::Number(static_cast<long long>(offset))}});
   else if (name_length)
