@@ -132,11 +132,12 @@ std::string Repeat(const std::string& unit, size_t bytes) {
 }
 
 // Whatever end tags a file holds, loading it takes time in proportion to its
-// size. Linear loading takes milliseconds for these files even under the
-// sanitizers; the bound is a hundred times that, and a quadratic load of the
-// first pattern took 41 s in an optimised build.
+// size: about a tenth of a second for these files in an optimised build. The
+// bound leaves room for the sanitizer builds and a busy machine; a quadratic
+// load of the first pattern took 41 s in an optimised build. The speed itself
+// is measured by bench/xml_damaged.
 TEST(XmlDamaged, StrayEndTagsLoadInLinearTime) {
-  constexpr double kBoundSeconds = 5.0;
+  constexpr double kBoundSeconds = 10.0;
   constexpr size_t kMegabyte = 1 << 20;
   // Many distinct open names that a simple rolling hash cannot tell apart
   // (blocks of "ab" and "bC" collide under a factor of 31), then end tags of
