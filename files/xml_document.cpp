@@ -179,8 +179,8 @@ bool XmlDocument::SetAttribute(const std::u16string& name, const std::u16string&
 bool XmlDocument::AddElement(const std::u16string& name) {
   if (!IsWritableName(name, true) || !Editable()) return false;
   const std::u16string element = u"<" + name + u"/>";
-  // The most an insertion adds: the element, two line breaks and a parent's end tag.
-  if (element.size() > kXmlMaxStartTagLength || text_.size() + element.size() + 4 + kXmlMaxEndTagLength > kMaxText)
+  // The most an insertion adds: the element, two line breaks, a space and a parent's end tag.
+  if (element.size() > kXmlMaxStartTagLength || text_.size() + element.size() + 5 + kXmlMaxEndTagLength > kMaxText)
     return false;
   const uint32_t parent = parent_;
   uint32_t start = 0;
@@ -192,16 +192,21 @@ bool XmlDocument::AddElement(const std::u16string& name) {
     start = static_cast<uint32_t>(pos);
     Splice(start, 0, element + u"\r\n");
   } else if (parent != 0 && index_[parent].has(kXmlEmptyElement)) {
-    // Open the empty parent: "/>" becomes ">", the new line, the end tag.
+    // Open the empty parent: "/>" becomes ">", the new line, the end tag. A
+    // tag ending in "//>" keeps a space for its '/', or it would end in "/>"
+    // again; the space also ends an unquoted value where the '/' did.
     const std::u16string parent_name(TagName(parent));
     if (parent_name.size() + 3 > kXmlMaxEndTagLength) return false;
     const uint32_t start_tag = index_[parent].start_tag_length();
-    const uint32_t pos = index_[parent].start + start_tag - 2;
-    Splice(pos, 2, u">\r\n" + element + u"\r\n</" + parent_name + u">");
+    const uint32_t slash = index_[parent].start + start_tag - 2;
+    const bool keep_space = text_[slash - 1] == u'/';
+    const std::u16string_view close = keep_space ? u" >" : u">";
+    Splice(slash, 2, std::u16string(close) + u"\r\n" + element + u"\r\n</" + parent_name + u">");
     XmlElementRecord& p = index_[parent];
-    p.set_tag_lengths(start_tag - 1, static_cast<uint32_t>(parent_name.size() + 3));
+    const uint32_t new_start_tag = start_tag - 2 + static_cast<uint32_t>(close.size());
+    p.set_tag_lengths(new_start_tag, static_cast<uint32_t>(parent_name.size() + 3));
     p.flags_level &= ~kXmlEmptyElement;
-    start = pos + 3;
+    start = index_[parent].start + new_start_tag + 2;
   } else if (parent != 0) {
     const XmlElementRecord& p = index_[parent];
     start = p.end() - p.end_tag_length();  // the end of the parent's content

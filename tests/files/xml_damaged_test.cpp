@@ -97,6 +97,18 @@ TEST(XmlDamaged, TheSlashOfAnEmptyElementIsNoPartOfAnUnquotedValue) {
   ASSERT_TRUE(doc.OutOfElement());
   EXPECT_EQ(doc.GetAttribute(u"b"), u"2");
   ASSERT_NO_FATAL_FAILURE(ExpectSavesAndReadsBackTheSame(doc));
+
+  // A tag ending in "//>" keeps its first '/' when it is opened, or it would end in "/>" again.
+  ASSERT_TRUE(doc.SetText(u"<i e=//>"));
+  ASSERT_TRUE(doc.FindElement(u"i"));
+  EXPECT_EQ(doc.GetAttribute(u"e"), u"/");
+  ASSERT_TRUE(doc.IntoElement());
+  ASSERT_TRUE(doc.AddElement(u"c"));
+  EXPECT_EQ(doc.GetText(), u"<i e=/ >\r\n<c/>\r\n</i>");
+  ASSERT_TRUE(doc.OutOfElement());
+  EXPECT_EQ(doc.GetAttribute(u"e"), u"/");
+  EXPECT_TRUE(doc.IsWellFormed());
+  ASSERT_NO_FATAL_FAILURE(ExpectSavesAndReadsBackTheSame(doc));
 }
 
 TEST(XmlDamaged, AddElementIsRefusedInADocumentWithParseErrors) {
