@@ -118,13 +118,18 @@ void Walk(XmlDocument& doc) {
 // holds every character, and a reader finds that encoding again.
 bool SavesWithoutLoss(const XmlDocument& doc, const std::string& saved) {
   const std::u16string& text = doc.GetText();
-  if (!text.empty() && text[0] == u'\uFEFF') return false;  // reads back as a byte-order mark
   if (doc.flags() & (kXmlUtf16LE | kXmlUtf16BE)) return true;
   std::u16string declared = DeclaredXmlEncoding(text);
   int code_page = declared.empty() ? kUtf8CodePage : XmlEncodingCodePage(declared);
   if (code_page == 0) code_page = kAnsiCodePage;
   if (code_page == 1200 || code_page == 1201) return true;  // written with a byte-order mark
   if (code_page == 12000 || code_page == 12001) return false;  // UTF-32 is written but not read
+  // Bytes that begin like a byte-order mark read back as one, whatever wrote them
+  // (a windows-1252 text that starts with "ï»¿").
+  const bool marked = (doc.flags() & kXmlUtf8Bom) && code_page == kUtf8CodePage;
+  for (std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    if (!marked && saved.compare(0, mark.size(), mark) == 0) return false;
+  }
   size_t lost = 0;
   EncodeCodePage(text, code_page, &lost);
   if (lost != 0) return false;
