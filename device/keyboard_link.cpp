@@ -249,7 +249,7 @@ void KeyboardLink::WriteWithRetry(HidDevice& device, std::u16string& error, cons
                                   bool& wrote_first, bool& wrote_last) {
   // Interfaces whose output reports are longer take the report zero-padded.
   std::vector<uint8_t> buffer(data, data + kOutputReportLength);
-  const size_t length = device.OutputReportLength();
+  const size_t length = std::min(device.OutputReportLength(), kMaxOutputReportLength);
   if (length > buffer.size()) buffer.resize(length, 0);
 
   wrote_first = device.Write(buffer.data(), buffer.size()) > 0;

@@ -33,6 +33,10 @@ inline constexpr size_t kFeatureReportLength = 8;  // report id 0x07 first
 inline constexpr size_t kOutputReportLength = 65;  // report id 0x00 first
 inline constexpr size_t kPayloadLength = 64;       // an output report without its id
 inline constexpr size_t kSlotTableLength = 28;
+// The longest output report the link pads a write to. Keyboards declare a few
+// hundred bytes at most; a longer length read from a descriptor is a broken
+// descriptor, not a reason to allocate and send that much.
+inline constexpr size_t kMaxOutputReportLength = 4096;
 using FeatureReport = std::array<uint8_t, kFeatureReportLength>;
 using OutputReport = std::array<uint8_t, kOutputReportLength>;
 using Payload = std::array<uint8_t, kPayloadLength>;
@@ -137,8 +141,9 @@ class KeyboardLink final : public DeviceFinder {
   int FindLocked(uint16_t vendor_id, uint16_t product_id, const std::u16string& product_name, int32_t mode) const;
   int ConnectionModeLocked() const;
   InterfaceEntry* SelectLocked();
-  // Writes 65 bytes (extended to the device's output report length) with one
-  // retry after retry_delay_ms; the result of each attempt in wrote_first/last.
+  // Writes 65 bytes (extended to the device's output report length, at most
+  // kMaxOutputReportLength) with one retry after retry_delay_ms; the result of
+  // each attempt in wrote_first/last.
   void WriteWithRetry(HidDevice& device, std::u16string& error, const uint8_t* data, int retry_delay_ms,
                       bool& wrote_first, bool& wrote_last);
   int GetFeatureLocked(InterfaceEntry& entry, FeatureReport& buffer);

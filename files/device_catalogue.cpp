@@ -1,6 +1,7 @@
 #include "files/device_catalogue.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "files/layout_loader.h"
@@ -17,8 +18,10 @@ constexpr char16_t kLayoutFolder[] = u"layouts/";
 constexpr char16_t kLayoutExtension[] = u".xml";
 constexpr char16_t kVersionFormat[] = u"Ver: ";  // "Ver: %s"
 
+// Numbers of any length saturate at the limits of a 32-bit field rather than
+// wrapping into another value.
 int32_t Decimal(const XmlDocument& doc, const char16_t* name) {
-  return static_cast<int32_t>(Velum::ParseDecimal(doc.GetAttribute(name)));
+  return static_cast<int32_t>(std::clamp<long long>(Velum::ParseDecimal(doc.GetAttribute(name)), INT32_MIN, INT32_MAX));
 }
 
 uint32_t Hex(const XmlDocument& doc, const char16_t* name) {
@@ -26,6 +29,11 @@ uint32_t Hex(const XmlDocument& doc, const char16_t* name) {
 }
 
 }  // namespace
+
+bool IsLayoutFileName(std::u16string_view name) {
+  if (name.empty() || name.find(u"..") != std::u16string_view::npos) return false;
+  return std::none_of(name.begin(), name.end(), [](char16_t c) { return c == u'/' || c == u'\\' || c < u' '; });
+}
 
 DeviceCatalogue::DeviceCatalogue(std::u16string program_folder, LayoutView& view, DeviceFinder& finder,
                                  LayoutDatabase& database)
@@ -103,8 +111,9 @@ bool DeviceCatalogue::LoadLayout(int32_t device_type) {
   m_database.OpenForModel(name);
   m_database.SetDeviceType(device_type);
 
-  // A device type without an entry names no file, so nothing is loaded.
-  if (layout_name.empty()) return false;
+  // A device type without an entry names no file, so nothing is loaded; nor
+  // does a layout name that would lead out of the layout folder.
+  if (!IsLayoutFileName(layout_name)) return false;
   LayoutLoader loader(m_layout, m_view);
   return loader.Load(m_program_folder + kLayoutFolder + layout_name + kLayoutExtension);
 }

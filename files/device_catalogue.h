@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/layout_model.h"
@@ -57,6 +58,10 @@ class DeviceFinder {
                                int32_t model, int32_t mode, const std::u16string& interface_pattern) = 0;
 };
 
+// Whether a model's `device_info` can name its layout file: a plain file name,
+// without separators, "..", or control characters.
+bool IsLayoutFileName(std::u16string_view name);
+
 class DeviceCatalogue {
  public:
   // The model the program talks to, whose layout is loaded after the catalogue.
@@ -74,8 +79,8 @@ class DeviceCatalogue {
 
   // Empties the firmware address, opens the database of the first model with
   // that device type and reads its layout file. False when the layout file was
-  // missing or ill-formed (the layout model is then unchanged but for the
-  // firmware address).
+  // missing or ill-formed, or the model's layout name is no plain file name
+  // (the layout model is then unchanged but for the firmware address).
   bool LoadLayout(int32_t device_type);
 
   const std::vector<ModelEntry>& Models() const { return m_models; }

@@ -23,7 +23,7 @@ std::u16string_view Trim(std::u16string_view text) {
   return text;
 }
 
-std::u16string Decode(const std::string& bytes) {
+std::u16string Decode(std::string_view bytes) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
     std::u16string text((bytes.size() - 2) / 2, u'\0');
@@ -32,8 +32,7 @@ std::u16string Decode(const std::string& bytes) {
                                       (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
     return text;
   }
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-    return Velum::Utf8ToUtf16(std::string_view(bytes).substr(3));
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return Velum::Utf8ToUtf16(bytes.substr(3));
   return DecodeCodePage(bytes, kAnsiCodePage);
 }
 
@@ -44,6 +43,12 @@ bool IniFile::Load(const std::u16string& path) {
   std::ifstream in(Velum::NativePath(path), std::ios::binary);
   if (!in) return false;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Parse(bytes);
+  return true;
+}
+
+void IniFile::Parse(std::string_view bytes) {
+  values_.clear();
   std::u16string text = Decode(bytes);
 
   std::u16string section;
@@ -70,7 +75,6 @@ bool IniFile::Load(const std::u16string& path) {
       value = value.substr(1, value.size() - 2);
     values_.emplace(section + u'\n' + key, std::u16string(value.substr(0, kMaxValueLength)));
   }
-  return true;
 }
 
 std::u16string IniFile::Get(const std::u16string& section, const std::u16string& key) const {

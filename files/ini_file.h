@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Orvane {
@@ -16,6 +17,8 @@ class IniFile {
   static constexpr size_t kMaxValueLength = 259;
 
   bool Load(const std::u16string& path);
+  // The same for a file's bytes already in memory.
+  void Parse(std::string_view bytes);
   // The text of the entry, trimmed, without enclosing quotes and cut to
   // kMaxValueLength; empty when absent.
   std::u16string Get(const std::u16string& section, const std::u16string& key) const;

@@ -1,5 +1,8 @@
 #include "files/layout_loader.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "files/layout_view.h"
 #include "files/xml_document.h"
 #include "ui/text.h"
@@ -13,8 +16,18 @@ constexpr int kMacroTab = 2;
 constexpr int kLightTab = 3;
 constexpr char16_t kKeyboardImageFolder[] = u"keyboard\\";
 
-int32_t Decimal(const XmlDocument& doc, const char16_t* name) {
-  return static_cast<int32_t>(Velum::ParseDecimal(doc.GetAttribute(name)));
+// Numbers of any length saturate at the limits of a 32-bit field rather than
+// wrapping into another value.
+int32_t ToInt32(long long value) { return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX)); }
+
+int32_t Decimal(const XmlDocument& doc, const char16_t* name) { return ToInt32(Velum::ParseDecimal(doc.GetAttribute(name))); }
+
+// Positions and sizes of the keyboard view and of its keys. Clamped before any
+// sum, so that left + width never overflows and no rectangle is negative.
+int32_t Coordinate(long long value) { return static_cast<int32_t>(std::clamp<long long>(value, 0, kMaxLayoutCoordinate)); }
+
+int32_t Coordinate(const XmlDocument& doc, const char16_t* name) {
+  return Coordinate(Velum::ParseDecimal(doc.GetAttribute(name)));
 }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -39,7 +52,7 @@ Velum::CRect ParseKeyRect(std::u16string_view text) {
   int32_t parts[4] = {0, 0, 0, 0};
   for (int i = 0; i < 4 && !text.empty(); ++i) {
     const size_t end = text.find(u'#');
-    parts[i] = static_cast<int32_t>(Velum::ParseDecimal(text.substr(0, end)));
+    parts[i] = Coordinate(Velum::ParseDecimal(text.substr(0, end)));
     text = end == std::u16string_view::npos ? std::u16string_view() : text.substr(end + 1);
   }
   return Velum::CRect(parts[0], parts[1], parts[0] + parts[2], parts[1] + parts[3]);
@@ -107,18 +120,19 @@ void LayoutLoader::ReadLight(XmlDocument& doc) {
 }
 
 void LayoutLoader::ReadKeyboard(XmlDocument& doc) {
-  const int32_t x = Decimal(doc, u"xpos");
-  const int32_t y = Decimal(doc, u"ypos");
-  const int32_t width = Decimal(doc, u"width");
-  const int32_t height = Decimal(doc, u"height");
+  const int32_t x = Coordinate(doc, u"xpos");
+  const int32_t y = Coordinate(doc, u"ypos");
+  const int32_t width = Coordinate(doc, u"width");
+  const int32_t height = Coordinate(doc, u"height");
   const std::u16string image = kKeyboardImageFolder + doc.GetAttribute(u"image");
   ForEachView([&](KeyboardViewSlot view) {
     m_view.SetViewRect(view, Velum::CRect(x, y, x + width, y + height));
     m_view.SetKeyboardImage(view, image);
     m_view.SetWidthAndHeight(view, width, height);
   });
-  m_model.row_count = Decimal(doc, u"row_count");
-  m_model.col_count = Decimal(doc, u"col_count");
+  // The counts of the grid in use; the lighting walks the grid by them.
+  m_model.row_count = std::clamp(Decimal(doc, u"row_count"), 0, kKeyGridRows);
+  m_model.col_count = std::clamp(Decimal(doc, u"col_count"), 0, kKeyGridColumns);
 
   doc.IntoElement();
   if (doc.FindElement(u"KeyItems")) {
@@ -130,7 +144,7 @@ void LayoutLoader::ReadKeyboard(XmlDocument& doc) {
 }
 
 void LayoutLoader::ReadKey(XmlDocument& doc) {
-  const auto code = static_cast<int32_t>(Velum::ParseHex(doc.GetAttribute(u"code")));
+  const int32_t code = ToInt32(Velum::ParseHex(doc.GetAttribute(u"code")));
   const std::u16string name = doc.GetAttribute(u"name");
   const std::u16string desc = doc.GetAttribute(u"desc");
   const int32_t key_index = Decimal(doc, u"key_index");

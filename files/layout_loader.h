@@ -23,8 +23,13 @@ class XmlDocument;
 // last character of a three-character value and the last two of a longer one.
 // False when the text has no such form or lies outside the 8 x 32 grid.
 bool ParseRowCol(std::u16string_view text, int& row, int& column);
+// The largest position or size a layout may give the keyboard view or a key;
+// larger values are clamped to it, negative ones to 0.
+inline constexpr int32_t kMaxLayoutCoordinate = 0x7FFF;
+
 // A `rect` value "left#top#width#height" as a rectangle (right and bottom
-// exclusive); missing or non-numeric parts read 0.
+// exclusive); missing or non-numeric parts read 0, and each part is clamped to
+// 0..kMaxLayoutCoordinate.
 Velum::CRect ParseKeyRect(std::u16string_view text);
 
 class LayoutLoader {

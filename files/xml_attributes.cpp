@@ -95,8 +95,10 @@ bool FindXmlAttribute(std::u16string_view tag, size_t i, std::u16string_view nam
         s.value_end = s.closed ? close : n;
         i = s.closed ? close + 1 : n;
       } else {
+        // The '/' of a closing "/>" belongs to the tag, as it does for the
+        // indexer, which takes the element for an empty one.
         s.value = i;
-        while (i < n && !IsXmlSpace(tag[i]) && tag[i] != u'>') ++i;
+        while (i < n && !IsXmlSpace(tag[i]) && tag[i] != u'>' && !(tag[i] == u'/' && i + 1 < n && tag[i + 1] == u'>')) ++i;
         s.value_end = i;
       }
     } else {

@@ -40,7 +40,7 @@ struct XmlAttributeSpan {
 // Finds the first attribute named `name` (exactly, or ignoring ASCII case) in
 // the tag text, scanning from `from` (just after the tag name). Attribute
 // names end at '=', whitespace, '>', '/' or '?'; values are quoted with '"' or
-// '\'', or run unquoted to whitespace or '>'.
+// '\'', or run unquoted to whitespace, '>' or the "/>" of an empty element.
 bool FindXmlAttribute(std::u16string_view tag, size_t from, std::u16string_view name, XmlAttributeSpan* span,
                       bool ignore_case = false);
 

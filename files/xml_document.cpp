@@ -41,6 +41,14 @@ bool XmlDocument::LoadFile(const std::u16string& path) {
   return IsWellFormed();
 }
 
+bool XmlDocument::LoadBytes(std::string bytes) {
+  log_.Clear();
+  flags_ &= ~kXmlEncodingFlags;
+  text_ = DecodeXmlFile(std::move(bytes), &flags_, &log_);
+  Reindex();
+  return IsWellFormed();
+}
+
 bool XmlDocument::SetText(const std::u16string& text) {
   log_.Clear();
   text_ = text;
@@ -48,8 +56,10 @@ bool XmlDocument::SetText(const std::u16string& text) {
   return IsWellFormed();
 }
 
+std::string XmlDocument::SaveBytes() { return EncodeXmlFile(text_, flags_, &log_); }
+
 bool XmlDocument::SaveFile(const std::u16string& path) {
-  std::string bytes = EncodeXmlFile(text_, flags_, &log_);
+  std::string bytes = SaveBytes();
   flags_ |= kXmlWriting;
   bool written = WriteXmlFileBytes(path, bytes, &log_);
   flags_ &= ~kXmlWriting;
@@ -60,6 +70,11 @@ void XmlDocument::Reindex() {
   IndexXmlText(text_, &index_, &log_);
   ClearPosition();
 }
+
+// The index of a text with parse errors describes a repair of it (unended
+// elements cut short, their children moved up), so a splice placed by that
+// index would not parse back the same.
+bool XmlDocument::Editable() const { return !index_[0].has(kXmlIllFormed); }
 
 bool XmlDocument::IsWellFormed() const {
   const XmlElementRecord& top = index_[0];
@@ -123,7 +138,7 @@ void XmlDocument::Splice(uint32_t pos, uint32_t removed, std::u16string_view ins
 }
 
 bool XmlDocument::SetAttribute(const std::u16string& name, const std::u16string& value) {
-  if (current_ == 0 || !IsWritableName(name, false)) return false;
+  if (current_ == 0 || !IsWritableName(name, false) || !Editable()) return false;
   const XmlElementRecord& r = index_[current_];
   const uint32_t start_tag = r.start_tag_length();
   std::u16string_view tag(text_.data() + r.start, start_tag);
@@ -148,6 +163,12 @@ bool XmlDocument::SetAttribute(const std::u16string& name, const std::u16string&
   }
   const int64_t delta = static_cast<int64_t>(insert.size()) - removed;
   if (start_tag + delta > kXmlMaxStartTagLength || text_.size() + delta > kMaxText) return false;
+  // Quotes inside an unquoted value, or in a name, pair up differently once
+  // the value is replaced; such a tag would end elsewhere on the next parse.
+  std::u16string new_tag(tag);
+  new_tag.replace(at, removed, insert);
+  const bool empty = new_tag[new_tag.size() - 2] == u'/';
+  if (FindXmlTagEnd(new_tag, 1) != new_tag.size() - 1 || empty != r.has(kXmlEmptyElement)) return false;
   const uint32_t start = r.start;
   Splice(start + at, removed, insert);
   XmlElementRecord& edited = index_[current_];
@@ -156,10 +177,10 @@ bool XmlDocument::SetAttribute(const std::u16string& name, const std::u16string&
 }
 
 bool XmlDocument::AddElement(const std::u16string& name) {
-  if (!IsWritableName(name, true)) return false;
+  if (!IsWritableName(name, true) || !Editable()) return false;
   const std::u16string element = u"<" + name + u"/>";
-  // The most an insertion adds: the element, two line breaks and a parent's end tag.
-  if (element.size() > kXmlMaxStartTagLength || text_.size() + element.size() + 4 + kXmlMaxEndTagLength > kMaxText)
+  // The most an insertion adds: the element, two line breaks, a space and a parent's end tag.
+  if (element.size() > kXmlMaxStartTagLength || text_.size() + element.size() + 5 + kXmlMaxEndTagLength > kMaxText)
     return false;
   const uint32_t parent = parent_;
   uint32_t start = 0;
@@ -171,16 +192,21 @@ bool XmlDocument::AddElement(const std::u16string& name) {
     start = static_cast<uint32_t>(pos);
     Splice(start, 0, element + u"\r\n");
   } else if (parent != 0 && index_[parent].has(kXmlEmptyElement)) {
-    // Open the empty parent: "/>" becomes ">", the new line, the end tag.
+    // Open the empty parent: "/>" becomes ">", the new line, the end tag. A
+    // tag ending in "//>" keeps a space for its '/', or it would end in "/>"
+    // again; the space also ends an unquoted value where the '/' did.
     const std::u16string parent_name(TagName(parent));
     if (parent_name.size() + 3 > kXmlMaxEndTagLength) return false;
     const uint32_t start_tag = index_[parent].start_tag_length();
-    const uint32_t pos = index_[parent].start + start_tag - 2;
-    Splice(pos, 2, u">\r\n" + element + u"\r\n</" + parent_name + u">");
+    const uint32_t slash = index_[parent].start + start_tag - 2;
+    const bool keep_space = text_[slash - 1] == u'/';
+    const std::u16string_view close = keep_space ? u" >" : u">";
+    Splice(slash, 2, std::u16string(close) + u"\r\n" + element + u"\r\n</" + parent_name + u">");
     XmlElementRecord& p = index_[parent];
-    p.set_tag_lengths(start_tag - 1, static_cast<uint32_t>(parent_name.size() + 3));
+    const uint32_t new_start_tag = start_tag - 2 + static_cast<uint32_t>(close.size());
+    p.set_tag_lengths(new_start_tag, static_cast<uint32_t>(parent_name.size() + 3));
     p.flags_level &= ~kXmlEmptyElement;
-    start = pos + 3;
+    start = index_[parent].start + new_start_tag + 2;
   } else if (parent != 0) {
     const XmlElementRecord& p = index_[parent];
     start = p.end() - p.end_tag_length();  // the end of the parent's content

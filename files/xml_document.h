@@ -25,10 +25,14 @@ class XmlDocument {
   // Reads the file in any accepted encoding and indexes it; true only when it
   // was read and is well formed.
   bool LoadFile(const std::u16string& path);
+  // The same for a file's bytes already in memory.
+  bool LoadBytes(std::string bytes);
   // Replaces the text and indexes it; returns IsWellFormed().
   bool SetText(const std::u16string& text);
   // Writes the text in its declared encoding (UTF-8 when none is declared).
   bool SaveFile(const std::u16string& path);
+  // The bytes SaveFile writes.
+  std::string SaveBytes();
   // No parse error, a root element, and nothing beside it.
   bool IsWellFormed() const;
 
@@ -40,6 +44,10 @@ class XmlDocument {
   // The parent becomes current, remembering the element left as its child.
   bool OutOfElement();
   std::u16string GetAttribute(const std::u16string& name) const;
+  // Edits keep the index exactly as a fresh parse of the edited text would
+  // build it; an edit that cannot (a document with parse errors, a damaged
+  // tag, a bad name) is refused and changes nothing.
+  //
   // A new empty element after the current one (or last in the parent), on a
   // line of its own; it becomes current.
   bool AddElement(const std::u16string& name);
@@ -54,6 +62,7 @@ class XmlDocument {
 
  private:
   void Reindex();
+  bool Editable() const;
   void ClearPosition() { parent_ = current_ = child_ = 0; }
   std::u16string_view TagName(uint32_t record) const;
   // Replaces `removed` characters at `pos` with `insert` and patches the index.

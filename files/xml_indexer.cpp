@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,6 @@ size_t FindSequence(const char16_t* s, size_t i, size_t n, std::u16string_view s
   }
 }
 
-constexpr size_t kHashBuckets = 256;
-
 class Indexer {
  public:
   Indexer(std::u16string_view text, XmlElementIndex& index, XmlResultLog& log)
@@ -99,11 +98,13 @@ class Indexer {
   void Run();
 
  private:
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
   struct OpenElement {
     uint32_t record;
     uint32_t name;         // offset of the tag name
     uint32_t name_length;
-    uint32_t hash;
+    uint32_t outer_same;   // position in open_ of the next element outwards of the same name (exact mode)
   };
 
   size_t StartTag(size_t lt);
@@ -114,6 +115,10 @@ class Indexer {
   bool Matches(const OpenElement& e, size_t name, size_t length) const {
     return e.name_length == length && std::memcmp(s_ + e.name, s_ + name, length * sizeof(char16_t)) == 0;
   }
+  std::u16string_view NameOf(const OpenElement& e) const { return {s_ + e.name, e.name_length}; }
+  void StartExactMatching();
+  void Track(uint32_t position);
+  void Untrack(uint32_t position);
   void Close(size_t end, size_t end_tag_length);
   void CloseUnended(size_t from);
   void FixLevels();
@@ -124,13 +129,20 @@ class Indexer {
   size_t n_;
   XmlElementIndex& index_;
   XmlResultLog& log_;
-  std::vector<OpenElement> open_;           // elements whose end tag is still to come, outermost first
-  uint32_t open_by_hash_[kHashBuckets] = {};  // open names per hash bucket, to spot lone end tags fast
-  bool levels_dirty_ = false;               // unended elements moved children up a level
+  std::vector<OpenElement> open_;  // elements whose end tag is still to come, outermost first
+  // Exact mode, from the first end tag that does not close the innermost
+  // element on: each open name to the position of its innermost element.
+  // Finding an outer match then costs a lookup, not a walk over the open
+  // elements, so a file full of stray end tags still loads in linear time.
+  // Well-formed files never pay for it.
+  bool exact_ = false;
+  std::map<std::u16string_view, uint32_t> innermost_;
+  bool levels_dirty_ = false;  // unended elements moved children up a level
 };
 
 void Indexer::Error(const char16_t* event, size_t offset, const char16_t* type, size_t name, size_t name_length) {
   index_[0].flags_level |= kXmlIllFormed;
+  if (log_.Full()) return;  // a damaged file may hold millions of errors
   if (type)
     log_.Add(event, {{u"type", type}, {u"offset", XmlResultLog::Number(static_cast<long long>(offset))}});
   else if (name_length)
@@ -173,8 +185,7 @@ void Indexer::Run() {
 
 size_t Indexer::StartTag(size_t lt) {
   size_t j = lt + 1;
-  uint32_t hash = 0;
-  while (j < n_ && !EndsXmlTagName(s_[j])) hash = hash * 31 + s_[j++];
+  while (j < n_ && !EndsXmlTagName(s_[j])) ++j;
   const size_t name_length = j - lt - 1;  // at least 1: the opening character is a name character
   j = FindTagEnd(s_, j, n_);
   if (j >= n_) {
@@ -197,8 +208,8 @@ size_t Indexer::StartTag(size_t lt) {
   if (empty) rec.flags_level |= kXmlEmptyElement;
   index_.AppendChild(parent, r);
   if (!empty) {
-    open_.push_back({r, static_cast<uint32_t>(lt + 1), static_cast<uint32_t>(name_length), hash});
-    ++open_by_hash_[hash % kHashBuckets];
+    open_.push_back({r, static_cast<uint32_t>(lt + 1), static_cast<uint32_t>(name_length), kNone});
+    if (exact_) Track(static_cast<uint32_t>(open_.size() - 1));
   }
   return j + 1;
 }
@@ -206,8 +217,7 @@ size_t Indexer::StartTag(size_t lt) {
 size_t Indexer::EndTag(size_t lt) {
   const size_t name = lt + 2;
   size_t j = name;
-  uint32_t hash = 0;
-  while (j < n_ && !EndsXmlTagName(s_[j])) hash = hash * 31 + s_[j++];
+  while (j < n_ && !EndsXmlTagName(s_[j])) ++j;
   const size_t name_length = j - name;
   size_t gt = FindUnit(s_, j, n_, u'>');
   if (gt >= n_) {
@@ -223,10 +233,11 @@ size_t Indexer::EndTag(size_t lt) {
     Close(end, length);
     return end;
   }
-  if (name_length && open_by_hash_[hash % kHashBuckets] != 0) {
-    for (size_t k = open_.size(); k-- > 1;) {
-      if (!Matches(open_[k - 1], name, name_length)) continue;
-      CloseUnended(k);
+  if (name_length && open_.size() > 1) {
+    if (!exact_) StartExactMatching();
+    const auto found = innermost_.find(std::u16string_view(s_ + name, name_length));
+    if (found != innermost_.end()) {  // never the innermost element, which did not match
+      CloseUnended(found->second + 1);
       Close(end, length);
       return end;
     }
@@ -235,13 +246,36 @@ size_t Indexer::EndTag(size_t lt) {
   return end;
 }
 
+void Indexer::StartExactMatching() {
+  exact_ = true;
+  for (uint32_t p = 0; p < open_.size(); ++p) Track(p);
+}
+
+// Makes the open element at `position`, the innermost one, the innermost of its name.
+void Indexer::Track(uint32_t position) {
+  OpenElement& e = open_[position];
+  const auto [it, added] = innermost_.try_emplace(NameOf(e), position);
+  if (!added) {
+    e.outer_same = it->second;
+    it->second = position;
+  }
+}
+
+// Forgets the innermost open element at `position` before it is closed.
+void Indexer::Untrack(uint32_t position) {
+  const OpenElement& e = open_[position];
+  const auto it = innermost_.find(NameOf(e));
+  if (e.outer_same == kNone) innermost_.erase(it);
+  else it->second = e.outer_same;
+}
+
 // Closes the innermost open element with an end tag ending at `end`.
 void Indexer::Close(size_t end, size_t end_tag_length) {
   const OpenElement& e = open_.back();
   XmlElementRecord& rec = index_[e.record];
   rec.length = static_cast<uint32_t>(end - rec.start);
   rec.set_tag_lengths(rec.start_tag_length(), static_cast<uint32_t>(end_tag_length));
-  --open_by_hash_[e.hash % kHashBuckets];
+  if (exact_) Untrack(static_cast<uint32_t>(open_.size() - 1));
   open_.pop_back();
 }
 
@@ -252,7 +286,6 @@ void Indexer::CloseUnended(size_t from) {
   for (size_t k = from; k < open_.size(); ++k) {
     const OpenElement& e = open_[k];
     Error(u"unended_start_tag", index_[e.record].start, nullptr, e.name, e.name_length);
-    --open_by_hash_[e.hash % kHashBuckets];
     XmlElementRecord& u = index_[e.record];
     u.length = u.start_tag_length();
     u.flags_level |= kXmlUnendedElement;
@@ -266,6 +299,9 @@ void Indexer::CloseUnended(size_t from) {
     u.first_child = 0;
     index_[index_[parent].first_child].prev = last;
     levels_dirty_ = true;
+  }
+  if (exact_) {
+    for (size_t k = open_.size(); k-- > from;) Untrack(static_cast<uint32_t>(k));
   }
   open_.resize(from);
 }
@@ -363,6 +399,10 @@ size_t Indexer::Doctype(size_t lt) {
 }
 
 }  // namespace
+
+size_t FindXmlTagEnd(std::u16string_view text, size_t from) {
+  return FindTagEnd(text.data(), from, text.size());
+}
 
 void IndexXmlText(std::u16string_view text, XmlElementIndex* index, XmlResultLog* log) {
   if (text.size() >= 0xFFFFFFFFu) {

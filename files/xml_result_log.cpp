@@ -6,7 +6,7 @@
 namespace Orvane {
 
 void XmlResultLog::Add(std::u16string_view event, std::initializer_list<Attribute> attributes) {
-  if (text_.size() >= kLimit) return;
+  if (Full()) return;
   text_ += u'<';
   text_ += event;
   for (const Attribute& a : attributes) {

@@ -22,6 +22,8 @@ class XmlResultLog {
 
   void Add(std::u16string_view event, std::initializer_list<Attribute> attributes = {});
   void Clear() { text_.clear(); }
+  // Further events are dropped: callers may skip building them.
+  bool Full() const { return text_.size() >= kLimit; }
   const std::u16string& text() const { return text_; }
 
   // Decimal text of a count or offset.

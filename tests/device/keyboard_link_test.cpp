@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/keyboard_reports.h"
+#include "platform/hid_backend.h"
 #include "tests/sim/sim_link_fixture.h"
 
 namespace Orvane {
@@ -22,6 +23,7 @@ SimKeyboardConfig Keyboard(uint16_t product_id, const char16_t* product, std::ve
 }
 
 const SimInterfaceConfig kVendor2{2, 0xFF01, 0x0001, "", 65};
+constexpr int kStreamInterface = KeyboardLink::kStreamInterfaceNumber;
 
 OutputReport Output(uint8_t command) {
   OutputReport report{};
@@ -233,6 +235,28 @@ TEST(KeyboardLink, OutputReportsAreExtendedToTheInterfacesLength) {
   EXPECT_EQ(written[1], 0x88);
   EXPECT_EQ(written[64], 0x5A);
   EXPECT_EQ(std::vector<uint8_t>(written.begin() + 65, written.end()), std::vector<uint8_t>(64, 0));
+}
+
+// A descriptor declaring 64 output fields of 0x85777777 bits each: 17.9 GB per
+// report, which the link must neither allocate nor send.
+TEST(KeyboardLink, AnOutputReportLengthFromABrokenDescriptorIsCapped) {
+  const std::vector<uint8_t> descriptor = {0x77, 0x77, 0x77, 0x77, 0x85, 0x95, 0x40, 0x91, 0x00};
+  const size_t declared = HidOutputReportLength(descriptor);
+  ASSERT_GT(declared, size_t{1} << 34);
+  SimLink sim;
+  sim.link.AddCatalogEntry(0x1209, 0x0880, u"", 201, 0, u"");
+  auto keyboard = sim.bus.Plug(
+      Keyboard(0x0880, u"", {{2, 0xFF01, 0x0001, "", declared}, {kStreamInterface, 0xFF01, 0x0001, "", declared}}));
+  sim.link.Rescan();
+  OutputReport report = Output(0x88);
+  ASSERT_TRUE(sim.link.SendOutput(report));
+  ASSERT_TRUE(sim.link.SendStream(report));
+  const auto reports = keyboard->AcceptedReports();
+  ASSERT_EQ(reports.size(), 2u);
+  for (const SimReport& written : reports) {
+    ASSERT_EQ(written.bytes.size(), kMaxOutputReportLength);
+    EXPECT_EQ(written.bytes[1], 0x88);
+  }
 }
 
 TEST(KeyboardLink, SlotTableReads) {

@@ -2,6 +2,7 @@
 // the rules for order, numbers, missing parts and broken files.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,70 @@ TEST_F(SoftwareFirst, ASoftwareElementBeforeTheCatalogueIsNotRead) {
   EXPECT_EQ(view.calls, std::vector<std::u16string>{u"AddDevice Alpha"});
 }
 
+class Overflow : public Catalogue {
+ protected:
+  Overflow() : Catalogue("overflow/") {}
+};
+
+// No rectangle that reaches a keyboard view is negative or wrapped around.
+void ExpectSane(const Velum::CRect& rect) {
+  EXPECT_GE(rect.left, 0);
+  EXPECT_GE(rect.top, 0);
+  EXPECT_GE(rect.right, rect.left);
+  EXPECT_GE(rect.bottom, rect.top);
+  EXPECT_LE(rect.right, 2 * kMaxLayoutCoordinate);
+  EXPECT_LE(rect.bottom, 2 * kMaxLayoutCoordinate);
+}
+
+TEST_F(Overflow, NumbersBeyondTheirFieldsAreClampedBeforeAnySum) {
+  catalogue.ReadCatalogue();
+  // The keyboard view: xpos 2147483647 with width 1, a negative ypos, a height of 2^32.
+  ASSERT_EQ(view.rects.size(), 3u);  // custom key, light and config views
+  for (const Velum::CRect& rect : view.rects) ExpectSane(rect);
+  EXPECT_EQ(view.rects[0], Velum::CRect(kMaxLayoutCoordinate, 0, kMaxLayoutCoordinate + 1, kMaxLayoutCoordinate));
+  EXPECT_EQ(view.sizes[0], (std::pair<int32_t, int32_t>(1, kMaxLayoutCoordinate)));
+
+  const auto keys = view.KeysOf(KeyboardViewSlot::CustomKey);
+  ASSERT_EQ(keys.size(), 3u);
+  for (const OrvaneTest::RecordedKey& key : keys) ExpectSane(key.rect);
+  EXPECT_EQ(keys[0].rect, Velum::CRect(kMaxLayoutCoordinate, 0, kMaxLayoutCoordinate + 1, 0));
+  EXPECT_EQ(keys[1].rect, Velum::CRect(0, 0, 0, 0));
+  EXPECT_EQ(keys[2].rect, Velum::CRect(100, kMaxLayoutCoordinate, 100 + kMaxLayoutCoordinate, 2 * kMaxLayoutCoordinate));
+
+  // Counts stay inside the 8 x 32 grid; codes and indexes saturate, they do not wrap.
+  const LayoutModel& layout = catalogue.Layout();
+  EXPECT_EQ(layout.row_count, kKeyGridRows);
+  EXPECT_EQ(layout.col_count, 0);
+  const KeyIndexMap expected = {{30, INT32_MIN}, {44, 3}, {INT32_MAX, INT32_MAX}};
+  EXPECT_EQ(layout.key_index_map, expected);
+
+  // A device type of eleven digits saturates as well.
+  EXPECT_EQ(catalogue.Models().back().device_type, INT32_MAX);
+}
+
+TEST_F(Overflow, ALayoutNameThatIsNoPlainFileNameLoadsNothing) {
+  catalogue.ReadCatalogue();
+  view.Clear();
+  // "../../basic/layouts/ALPHA" names a file that exists.
+  EXPECT_FALSE(catalogue.LoadLayout(203));
+  EXPECT_TRUE(view.calls.empty());
+  EXPECT_TRUE(view.keys.empty());
+  EXPECT_EQ(database.calls.back(), u"Open Up");  // the model's database opens all the same
+  EXPECT_EQ(catalogue.CurrentDeviceType(), 203);
+  EXPECT_TRUE(catalogue.LoadLayout(202));
+
+  const struct {
+    const char16_t* name;
+    bool accepted;
+  } names[] = {{u"T880", true},   {u"T880-RGB v2", true}, {u"", false},         {u"..", false},
+               {u"a..b", false},  {u"sub/T880", false},   {u"sub\\T880", false}, {u"/dev/zero", false},
+               {u"T\n880", false}, {u"T880.", true}};
+  for (const auto& c : names) {
+    SCOPED_TRACE(Velum::Utf16ToUtf8(c.name));
+    EXPECT_EQ(IsLayoutFileName(c.name), c.accepted);
+  }
+}
+
 TEST(LayoutValues, RowColAndRect) {
   struct RowCol {
     const char16_t* text;
@@ -271,6 +336,8 @@ TEST(LayoutValues, RowColAndRect) {
   EXPECT_EQ(ParseKeyRect(u"10#20"), Velum::CRect(10, 20, 10, 20));
   EXPECT_EQ(ParseKeyRect(u"a#5#b#5"), Velum::CRect(0, 5, 0, 10));
   EXPECT_EQ(ParseKeyRect(u""), Velum::CRect());
+  EXPECT_EQ(ParseKeyRect(u"2147483647#0#1"), Velum::CRect(kMaxLayoutCoordinate, 0, kMaxLayoutCoordinate + 1, 0));
+  EXPECT_EQ(ParseKeyRect(u"-1#-2#-3#-4"), Velum::CRect());
 }
 
 TEST(CatalogueDatabase, LoadingALayoutOpensThatModelsDatabase) {

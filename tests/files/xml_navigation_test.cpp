@@ -140,7 +140,7 @@ TEST(XmlAttributes, NamesQuotesAndUnquotedValues) {
   EXPECT_EQ(doc.GetAttribute(u"b"), u"x>y");
   EXPECT_EQ(doc.GetAttribute(u"c"), u"3");
   EXPECT_EQ(doc.GetAttribute(u"d"), u"");
-  EXPECT_EQ(doc.GetAttribute(u"e"), u"4/");  // an unquoted value runs to whitespace or '>'
+  EXPECT_EQ(doc.GetAttribute(u"e"), u"4");  // an unquoted value runs to whitespace, '>' or the "/>" of an empty element
   EXPECT_EQ(doc.GetAttribute(u"A"), u"");
   EXPECT_EQ(doc.GetAttribute(u"missing"), u"");
   // The first of two attributes of one name wins; the element's name is not an attribute.
