@@ -195,7 +195,7 @@ int CustomKeyPage::OnMessage(unsigned id, unsigned code, unsigned wParam, intptr
     } else if (code == Velum::kNotifyRightClick) {
       if (SelectKey()) OpenKeyMenu();
     } else {
-      picker_->SetItemCheckByItemData(0, 0, 0);
+      MarkPicker(0, 0, 0);
     }
     return 1;
   }
@@ -224,12 +224,16 @@ Velum::LRESULT CustomKeyPage::OnWindowMessage(Velum::UINT msg, Velum::WPARAM, Ve
 // ---------------------------------------------------------------------------
 
 bool CustomKeyPage::SelectKey() {
-  picker_->SetItemCheckByItemData(0, 0, 0);
   current_key_ = view_->GetCurrentKeyValue();
-  if (current_key_ < 1) return false;
+  // The view paints its selection at its own pace; the click's result shows at once.
+  view_->UpdateControl(1, 0);
+  if (current_key_ < 1) {
+    MarkPicker(0, 0, 0);
+    return false;
+  }
   if (current_key_ == kUnassignableKeyCode) {
+    MarkPicker(0, 0, 0);
     view_->SetSelectItem(-1);
-    view_->UpdateControl(1, 0);
     RefuseKey();
     return false;
   }
@@ -237,13 +241,32 @@ bool CustomKeyPage::SelectKey() {
   return true;
 }
 
+// The picker marks the item of the key's function when that is another key
+// (or a function of the icon row), else nothing.
 void CustomKeyPage::CheckPickerFor(int key_code) {
   KeyAssignmentRecord row;
   const MainWindowState& state = host_.State();
   if (GetKeyAssignment(state.current_profile, state.fn_layer, key_code, row) &&
       row.macro_type == static_cast<int>(KeyFunctionType::kKey)) {
-    picker_->SetItemCheckByItemData(row.macro_value, row.macro_value2, row.macro_value3);
+    MarkPicker(row.macro_value, row.macro_value2, row.macro_value3);
+  } else {
+    MarkPicker(0, 0, 0);
   }
+}
+
+// Repainting the picker is the dearest part of most changes on this page: its
+// check is set again only when that changes what it shows or holds.
+void CustomKeyPage::MarkPicker(int code, int second, int third) {
+  int target = -1;
+  Velum::KeyFuncControl::Item item;
+  for (int index = 0; code != 0 && picker_->GetItem(index, item); ++index) {
+    if (item.item_data == code && item.second_key == second && item.third_key == third) {
+      target = index;
+      break;
+    }
+  }
+  if (picker_->GetClickedIndex() == -1 && picker_->GetCheckedIndex() == target) return;
+  picker_->SetItemCheckByItemData(code, second, third);
 }
 
 void CustomKeyPage::RefuseKey() {
@@ -326,7 +349,7 @@ void CustomKeyPage::SaveAndShow(KeyAssignmentRecord row) {
     view_->SetKeyCheck(key, 0);
     view_->SetSelectItem(-1);
     view_->UpdateControl(1, 0);
-    picker_->SetItemCheckByItemData(0, 0, 0);
+    MarkPicker(0, 0, 0);
   } else {
     view_->SetKeyCheck(key, 1);
     std::u16string title;
@@ -336,9 +359,9 @@ void CustomKeyPage::SaveAndShow(KeyAssignmentRecord row) {
     // The picker marks the key's function only while that is one of its items.
     if (row.macro_type == static_cast<int>(KeyFunctionType::kKey) ||
         row.macro_type == static_cast<int>(KeyFunctionType::kPickerHigh)) {
-      picker_->SetItemCheckByItemData(row.macro_value, row.macro_value2, row.macro_value3);
+      MarkPicker(row.macro_value, row.macro_value2, row.macro_value3);
     } else {
-      picker_->SetItemCheckByItemData(0, 0, 0);
+      MarkPicker(0, 0, 0);
     }
   }
   host_.RebuildInterceptTable();
@@ -346,7 +369,6 @@ void CustomKeyPage::SaveAndShow(KeyAssignmentRecord row) {
 
 void CustomKeyPage::ShowAssignments() {
   if (view_ == nullptr) return;
-  picker_->SetItemCheckByItemData(0, 0, 0);
   view_->ResetAllItemCheck(0);
   view_->ResetTipKey();
   const MainWindowState& state = host_.State();
@@ -363,6 +385,8 @@ void CustomKeyPage::ShowAssignments() {
   if (current_key_ > 0 && current_key_ != kUnassignableKeyCode) {
     view_->SetSelectItem(KeyIndex(current_key_));
     CheckPickerFor(current_key_);
+  } else {
+    MarkPicker(0, 0, 0);
   }
   view_->UpdateControl(1, 0);
 }

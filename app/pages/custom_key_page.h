@@ -85,8 +85,8 @@ class CustomKeyPage final : public MainPage, private ProfileListOwner {
   // Stores the row for the current key, shows the result and applies it.
   void SaveAndShow(KeyAssignmentRecord row);
   void RefuseKey();
-  // Marks the picker item of the key's stored function (another key), if any.
   void CheckPickerFor(int key_code);
+  void MarkPicker(int code, int second, int third);
   // The title and body of a row's tip; false for a type without a title.
   bool TipOf(const KeyAssignmentRecord& row, std::u16string& title, std::u16string& body) const;
   int KeyIndex(int key_code) const;

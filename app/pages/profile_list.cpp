@@ -119,6 +119,9 @@ void ProfileList::Build(Velum::MTabLayout& container) {
     button->SetTooltip(Text(kButtons[i].tooltip_text));
     buttons_[i] = button;
   }
+  // TODO: import and export come with the profile exchange files; until then
+  // their buttons are shown disabled rather than doing nothing when clicked.
+  for (unsigned id : {kImportId, kExportId}) container.GetControl(id)->SetEnabled(0);
 
   list_ = static_cast<Velum::DListBox*>(container.CreateControl(u"DListBox", kListId, CRect(), u""));
   list_->SetEditImage(u"img_edit.png", 4);

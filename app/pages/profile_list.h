@@ -14,8 +14,8 @@
 //                     new first                                  (then command 6)
 //   a key's switch    the one the key names    stored            rebuilt
 //
-// Import and export (63, 64) are not handled here: their clicks go on to the
-// window. Window thread only.
+// Import and export (63, 64) are not handled here (they are disabled until
+// their work comes; their clicks go on to the window). Window thread only.
 #pragma once
 
 #include <cstdint>

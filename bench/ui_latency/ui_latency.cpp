@@ -2,6 +2,7 @@
 #include "bench/ui_latency/ui_latency.h"
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 namespace Headless = Velum::Headless;
 
 constexpr int kWarmUpSamples = 10;
+// Between two samples, as between two clicks of a user: more than the
+// shortest time the window leaves between two frames, and a few ticks.
+constexpr auto kPauseBetweenSamples = std::chrono::milliseconds(60);
 
 std::vector<Action>& Registry() {
   static std::vector<Action> actions;
@@ -42,6 +46,22 @@ class NullShell final : public Orvane::Shell {
 };
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double ThreadCpuMillis() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Percentiles {
+  double p50, p99, max;
+};
+
+Percentiles Of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  auto at = [&](double q) { return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1))]; };
+  return {at(0.50), at(0.99), values.back()};
+}
 
 }  // namespace
 
@@ -138,9 +158,12 @@ bool Session::Settle() {
   return false;
 }
 
-double Session::Measure(const std::function<void()>& inject, const std::function<bool()>& shown, int bound_ms) {
+Session::Sample Session::Measure(const std::function<void()>& inject, const std::function<bool()>& shown,
+                                 int bound_ms) {
   const Velum::HWND hwnd = Hwnd();
   int presents = Headless::PresentCount(hwnd);
+  Sample sample;
+  const double cpu_start = ThreadCpuMillis();
   const Clock::time_point start = Clock::now();
   const Clock::time_point deadline = start + std::chrono::milliseconds(bound_ms);
   inject();
@@ -150,15 +173,19 @@ double Session::Measure(const std::function<void()>& inject, const std::function
       Velum::WaitMessage(1);
       continue;
     }
-    if (msg.message == Velum::WM_QUIT) return -1;
+    if (msg.message == Velum::WM_QUIT) break;
     Velum::TranslateMessage(&msg);
     Velum::DispatchMessage(&msg);
     int now = Headless::PresentCount(hwnd);
     if (now == presents) continue;
     presents = now;
-    if (shown()) return Millis(Clock::now() - start);
+    if (shown()) {
+      sample.wall_ms = Millis(Clock::now() - start);
+      break;
+    }
   }
-  return -1;
+  sample.cpu_ms = ThreadCpuMillis() - cpu_start;
+  return sample;
 }
 
 }  // namespace UiLatency
@@ -167,9 +194,18 @@ double Session::Measure(const std::function<void()>& inject, const std::function
 // The runner
 // ---------------------------------------------------------------------------
 
-int main() {
+// bench_ui_latency [part of a name...]: only the actions whose names hold one of the parts.
+int main(int argc, char** argv) {
   using namespace UiLatency;
   std::vector<Action> actions = std::move(Registry());
+  if (argc > 1) {
+    std::erase_if(actions, [&](const Action& action) {
+      for (int i = 1; i < argc; ++i) {
+        if (action.name.find(argv[i]) != std::string::npos) return false;
+      }
+      return true;
+    });
+  }
   std::stable_sort(actions.begin(), actions.end(), [](const Action& a, const Action& b) { return a.name < b.name; });
   Session session;
   if (!session.Ready()) return 1;
@@ -180,23 +216,30 @@ int main() {
       ++failures;
       continue;
     }
-    std::vector<double> times;
-    times.reserve(static_cast<size_t>(action.samples));
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int sample = 0; sample < kWarmUpSamples + action.samples; ++sample) {
-      double ms = session.Measure([&] { action.inject(session, sample); }, [&] { return action.shown(session, sample); });
-      if (ms < 0) {
+      Session::Sample t =
+          session.Measure([&] { action.inject(session, sample); }, [&] { return action.shown(session, sample); });
+      if (t.wall_ms < 0) {
         std::fprintf(stderr, "%s: sample %d was never shown\n", action.name.c_str(), sample);
         ++failures;
         break;
       }
-      if (sample >= kWarmUpSamples) times.push_back(ms);
+      if (sample >= kWarmUpSamples) {
+        wall.push_back(t.wall_ms);
+        cpu.push_back(t.cpu_ms);
+      }
       session.Settle();
+      const Clock::time_point resume = Clock::now() + kPauseBetweenSamples;
+      session.PumpUntil([&] { return Clock::now() >= resume; }, 1000);
     }
-    if (times.size() != static_cast<size_t>(action.samples)) continue;
-    std::sort(times.begin(), times.end());
-    auto at = [&](double q) { return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))]; };
-    std::printf("%-34s p50: %6.2f ms   p99: %6.2f ms   max: %6.2f ms   (%zu samples)\n", action.name.c_str(), at(0.50),
-                at(0.99), times.back(), times.size());
+    if (wall.size() != static_cast<size_t>(action.samples)) continue;
+    Percentiles w = Of(wall);
+    Percentiles c = Of(cpu);
+    std::printf("%-32s p50: %6.2f ms  p99: %6.2f ms  max: %6.2f ms   window thread CPU p50: %5.2f ms  p99: %5.2f ms\n",
+                action.name.c_str(), w.p50, w.p99, w.max, c.p50, c.p99);
+    std::fflush(stdout);
   }
   return failures == 0 ? 0 : 1;
 }

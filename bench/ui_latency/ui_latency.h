@@ -22,7 +22,10 @@
 //   }  // namespace
 //
 // Actions run in the order of their names. Prints, per action, "p50" and "p99"
-// in milliseconds. Window thread only (the benchmark's main thread).
+// of the wall time in milliseconds, and the same of the window thread's CPU
+// time within it (on a machine busy with other work the wall time includes
+// waiting for a core; the CPU time does not). Window thread only (the
+// benchmark's main thread).
 #pragma once
 
 #include <functional>
@@ -69,9 +72,12 @@ class Session {
   bool Settle();
 
   // One sample: injects, then dispatches message by message until a frame is
-  // presented while `shown` holds. Milliseconds, or a negative value when the
-  // bound passed first.
-  double Measure(const std::function<void()>& inject, const std::function<bool()>& shown, int bound_ms = 2000);
+  // presented while `shown` holds.
+  struct Sample {
+    double wall_ms = -1;  // injection to that frame; negative when the bound passed first
+    double cpu_ms = 0;    // of it, the time this (the window's) thread ran
+  };
+  Sample Measure(const std::function<void()>& inject, const std::function<bool()>& shown, int bound_ms = 2000);
 
  private:
   struct Folders;

@@ -119,8 +119,11 @@ TEST(GuiCustomKeyPage, PointerClicksOnAKeyAndThenOnAPickerItemAssignIt) {
     EXPECT_TRUE(driver.VirtualDevice().NothingHeld());
 
     // The pointer rests on A: its tip shows what it does now. The screen is kept.
+    // The first move onto a key makes it the hovered one; the next shows its tip.
     Velum::CPoint rest = on_screen(key);
-    ASSERT_TRUE(x.Xdotool({"mousemove", std::to_string(rest.x + 1), std::to_string(rest.y)}));
+    ASSERT_TRUE(x.Xdotool({"mousemove", std::to_string(rest.x - 2), std::to_string(rest.y)}));
+    ASSERT_TRUE(Pump([&] { return view->GetHoverItem() == KeyIndex(*view, kKeyA); }));
+    ASSERT_TRUE(x.Xdotool({"mousemove", std::to_string(rest.x + 2), std::to_string(rest.y)}));
     Velum::HWND tip = nullptr;
     EXPECT_TRUE(Pump([&] {
       tip = Velum::FindWindow(nullptr, u"KeyboardTip Window");
