@@ -319,10 +319,13 @@ void KeyboardDlg::SetCurrentLightingMode(int32_t mode) {
   Wake();  // the idle step may have a frame to stream now
 }
 
+// The caller shows the profile: loading the pages again from the store would
+// put the stored selection back in place of a profile that is current without
+// being stored (a new one, the one after a deletion).
 void KeyboardDlg::SwitchProfile(int32_t profile) {
   state_.current_profile = profile;
+  state_.fn_layer = 0;
   key_handler_.RebuildInterceptTable();
-  RefreshPages();
 }
 
 // The benchmark's hook: the file named by ORVANE_FIRST_FRAME_FILE is created

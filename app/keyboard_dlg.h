@@ -75,7 +75,8 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   void SelectPage(int position);
   int CurrentPage() const { return state_.current_page; }
   void SetCurrentLightingMode(int32_t mode);
-  // Makes the profile current and applies its assignments.
+  // Makes the profile current with Fn layer 0 and applies its assignments;
+  // the caller shows it.
   void SwitchProfile(int32_t profile);
   // The change mask of the loaded layout (bits kChange* of layout_model.h).
   uint32_t ChangeMask() const { return catalogue_.Layout().change_mask; }

@@ -73,9 +73,6 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       auto* text = reinterpret_cast<const std::u16string*>(lParam);
       return text != nullptr && Velum::SetClipboardText(*text) ? 1 : 0;
     }
-    case Msg::kSwitchProfile:
-      SwitchProfile(static_cast<int32_t>(lParam));
-      return 0;
     default:
       break;
   }

@@ -26,7 +26,7 @@ inline constexpr Velum::UINT kRefreshPages = Velum::WM_APP + 0x112;
 inline constexpr Velum::UINT kActivate = Velum::WM_APP + 0x113;          // a second start asked for us
 inline constexpr Velum::UINT kTrayMenuItem = Velum::WM_APP + 0x114;      // lParam: the chosen item id
 inline constexpr Velum::UINT kSetClipboard = Velum::WM_APP + 0x115;      // lParam: const std::u16string*
-inline constexpr Velum::UINT kSwitchProfile = Velum::WM_APP + 0x116;     // lParam: the profile
+inline constexpr Velum::UINT kSwitchProfile = Velum::WM_APP + 0x116;     // lParam: the profile (the custom key page shows it)
 }  // namespace MainWindowMessage
 
 }  // namespace Orvane

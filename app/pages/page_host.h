@@ -38,8 +38,9 @@ class PageHost {
   virtual void QueueCommand(WorkerCommand command) = 0;
   // Appends a macro id to the play queue (any thread).
   virtual void QueueMacro(int macro_id) = 0;
-  // Makes the profile current: intercept table rebuilt, Fn layer back to 0,
-  // the pages that show a profile refreshed.
+  // Makes the profile current: Fn layer back to 0, intercept table rebuilt.
+  // The pages are not loaded again from the store (that would bring back the
+  // stored selection); the caller shows the profile.
   virtual void SwitchProfile(int32_t profile) = 0;
   // The current profile's assignments become the driver's intercept table.
   virtual void RebuildInterceptTable() = 0;

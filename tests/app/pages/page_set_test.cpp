@@ -238,7 +238,7 @@ TEST_F(RealPagesTest, EachPageDescribesItsTabTitleIconAndBit) {
   } expected[] = {
       {Page::kHome, 0, u"icon\\tab_home.png", 50, 0, u"", 0, {}},
       {Page::kCustomKey, 1, u"icon\\tab_customkey.png", 51, 51, u"icon\\icon_keyboard.png", Orvane::kChangeCustomKey,
-       {Msg::kKeyMenu}},
+       {Msg::kKeyMenu, Msg::kSwitchProfile}},
       {Page::kMacro, 2, u"icon\\tab_macro.png", 52, 52, u"icon\\icon_macro.png", Orvane::kChangeMacro,
        {Msg::kMacroMenu, Msg::kRecorderKey, Velum::WM_INPUT}},
       {Page::kLight, 3, u"icon\\tab_light.png", 53, 53, u"icon\\icon_lightmode.png", Orvane::kChangeLight, {}},
