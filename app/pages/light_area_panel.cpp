@@ -4,6 +4,7 @@
 
 #include "app/pages/light_controls.h"
 #include "files/language_texts.h"
+#include "ui/controls/c_area.h"
 #include "ui/controls/c_color_button.h"
 #include "ui/controls/m_tab_layout.h"
 #include "ui/controls/m_text.h"
@@ -27,6 +28,7 @@ void LightAreaPanel::Build(Velum::MTabLayout& container) {
   for (int area = 1; area <= kAreaCount; ++area) {
     Area& a = areas_[area - 1];
     a.caption = Id::CreateCaption(container, CaptionId(area), 13);
+    a.tray = Id::CreateTray(container, Id::kAreaTray + static_cast<unsigned>(area - 1));
     const std::u16string group = std::u16string(Id::kAreaGroupPrefix) + static_cast<char16_t>(u'0' + area);
     for (int i = 0; i < kAreaColours; ++i) {
       auto* button = Id::Create<Velum::CColorButton>(container, u"CColorButton", CaptionId(area) + 1 + i);
@@ -34,7 +36,6 @@ void LightAreaPanel::Build(Velum::MTabLayout& container) {
       if (button == nullptr) continue;
       button->SetColor(AreaColours(area)[i]);
       button->SetGroupName(group);
-      button->SetVisibleBorder(true);
     }
   }
   ApplyTexts();
@@ -49,6 +50,7 @@ void LightAreaPanel::Layout(const CRect& area) {
     if (a.caption == nullptr) continue;
     const int y = area.top + 14 + n * 48;
     a.caption->SetRect(CRect(x, y, x + 130, y + 32));
+    if (a.tray != nullptr) a.tray->SetRect(Id::TrayAround(x + 140, y, kAreaColours, 32, 44));
     for (int i = 0; i < kAreaColours; ++i) {
       const int left = x + 140 + i * 44;
       if (a.buttons[i] != nullptr) a.buttons[i]->SetRect(CRect(left, y, left + 32, y + 32));
@@ -65,6 +67,7 @@ void LightAreaPanel::ApplyTexts() {
 void LightAreaPanel::Show(bool show) {
   for (Area& a : areas_) {
     if (a.caption != nullptr) a.caption->SetVisible(show ? 1 : 0);
+    if (a.tray != nullptr) a.tray->SetVisible(show ? 1 : 0);
     for (Velum::CColorButton* button : a.buttons) {
       if (button != nullptr) button->SetVisible(show ? 1 : 0);
     }

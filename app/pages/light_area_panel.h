@@ -13,6 +13,7 @@
 #include "ui/c_rect.h"
 
 namespace Velum {
+class CArea;
 class CColorButton;
 class MTabLayout;
 class MText;
@@ -43,6 +44,7 @@ class LightAreaPanel {
  private:
   struct Area {
     Velum::MText* caption = nullptr;
+    Velum::CArea* tray = nullptr;
     std::array<Velum::CColorButton*, kAreaColours> buttons{};
   };
   std::array<Area, kAreaCount> areas_;

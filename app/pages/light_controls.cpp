@@ -22,4 +22,18 @@ Velum::CArea* CreateFrame(Velum::MTabLayout& container, unsigned id) {
   return frame;
 }
 
+Velum::CArea* CreateTray(Velum::MTabLayout& container, unsigned id) {
+  auto* tray = dynamic_cast<Velum::CArea*>(container.CreateArea(u"CArea", id, Velum::CRect(), u""));
+  if (tray != nullptr) {
+    tray->SetTransparent(0, 0, 0x3A3631);
+    tray->SetFrame(1, 0xFF4A4641);
+  }
+  return tray;
+}
+
+Velum::CRect TrayAround(int left, int top, int count, int size, int step) {
+  constexpr int kPad = 5;
+  return Velum::CRect(left - kPad, top - kPad, left + (count - 1) * step + size + kPad, top + size + kPad);
+}
+
 }  // namespace Orvane::LightControl

@@ -68,6 +68,8 @@ inline constexpr unsigned kViewFrame = 261;
 inline constexpr unsigned kParameterFrame = 262;
 inline constexpr unsigned kColourFrame = 263;
 inline constexpr unsigned kEffectCaption = 264;
+inline constexpr unsigned kPaletteTray = 265;   // 265..267 behind palettes 1..3
+inline constexpr unsigned kAreaTray = 268;      // 268..273 behind areas 1..6
 
 // ---- groups ----
 inline constexpr char16_t kLeftRightGroup[] = u"IDC_LIGHT_STC_DIRECTION1";
@@ -106,6 +108,11 @@ T* Create(Velum::MTabLayout& container, const char16_t* class_name, unsigned id,
 Velum::MText* CreateCaption(Velum::MTabLayout& container, unsigned id, int font_size = 14);
 // A dark translucent frame behind a group of controls.
 Velum::CArea* CreateFrame(Velum::MTabLayout& container, unsigned id);
+// A lighter tray behind a row of colour buttons, so that a black one shows
+// and the chosen one's ring stands out.
+Velum::CArea* CreateTray(Velum::MTabLayout& container, unsigned id);
+// The tray's place around a row of `count` buttons of `size` pixels, `step` apart.
+Velum::CRect TrayAround(int left, int top, int count, int size, int step);
 inline constexpr uint32_t kCaptionColour = 0xFFFFFFFF;
 inline constexpr uint32_t kLabelColour = 0xFFB4BECD;
 

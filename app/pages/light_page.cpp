@@ -1,6 +1,7 @@
 // LightPage: its description, controls, layout and notifications.
 #include "app/pages/light_page.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/main_window_state.h"
@@ -166,6 +167,7 @@ void LightPage::BuildParameters(Velum::MTabLayout& container) {
 
 void LightPage::BuildPalette(Velum::MTabLayout& container, int palette) {
   palette_captions_[palette] = Id::CreateCaption(container, kPaletteCaption[palette]);
+  palette_trays_[palette] = Id::CreateTray(container, Id::kPaletteTray + palette);
   for (int i = 0; i < Id::kPaletteSize; ++i) {
     auto* button = Id::Create<Velum::CColorButton>(container, u"CColorButton", kPaletteFirst[palette] + i);
     palettes_[palette][i] = button;
@@ -173,11 +175,7 @@ void LightPage::BuildPalette(Velum::MTabLayout& container, int palette) {
     button->SetGroupName(kPaletteGroup[palette]);
     button->SetColor(kPaletteColours[i]);
     // The first button of palettes 1 and 3 stands for the colourful setting.
-    if (i == 0 && palette != 1) {
-      button->SetImage(u"btn_colorful.png", 4);
-    } else {
-      button->SetVisibleBorder(true);
-    }
+    if (i == 0 && palette != 1) button->SetImage(u"btn_colorful.png", 4);
   }
 }
 
@@ -241,18 +239,23 @@ void LightPage::LayoutParameters() {
     y = top + 32 + kRowGap;
   }
   for (int palette = 0; palette < 3; ++palette) {
+    palette_trays_[palette]->SetVisible(Shown(palette_captions_[palette]) ? 1 : 0);
     if (!Shown(palette_captions_[palette])) continue;
-    const int top = caption_row(palette_captions_[palette]);
+    const int top = caption_row(palette_captions_[palette]) + 5;
+    palette_trays_[palette]->SetRect(Id::TrayAround(x + 5, top, Id::kPaletteSize, 32, 42));
     for (int i = 0; i < Id::kPaletteSize; ++i) {
-      const int left = x + i * 42;
+      const int left = x + 5 + i * 42;
       palettes_[palette][i]->SetRect(CRect(left, top, left + 32, top + 32));
     }
-    y = top + 32 + kRowGap;
+    y = top + 37 + kRowGap;
   }
   if (Shown(slots_)) {
     slots_->SetRect(CRect(x, y + 4, x + 190, y + 42));
     save_->SetRect(CRect(x + 206, y + 5, right, y + 41));
+    y += 42 + kRowGap;
   }
+  // The frame holds what shows, no more.
+  parameter_frame_->SetRect(CRect(left_.left, left_.top, left_.right, std::min(left_.bottom, y + 4)));
 }
 
 // The layout loader puts the keyboard view where the layout file says; the

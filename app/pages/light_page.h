@@ -103,6 +103,8 @@ class LightPage final : public MainPage {
   void ShowPaintView(const LightRecord& row);
   void LeavePaintView();
   void LoadSlotColours();
+  // The view's animation of the effect (mode 102).
+  void UpdatePreview(const LightRecord& row);
   void ChooseEffect();
 
   // ---- changes (light_page_effects.cpp) ----
@@ -140,6 +142,7 @@ class LightPage final : public MainPage {
   Velum::MText* direction_caption_ = nullptr;
   std::array<Velum::CRadioButton*, 4> directions_{};  // left, right, up, down
   std::array<Velum::MText*, 3> palette_captions_{};
+  std::array<Velum::CArea*, 3> palette_trays_{};
   std::array<std::array<Velum::CColorButton*, 8>, 3> palettes_{};
   Velum::MComboBox* slots_ = nullptr;
   Velum::MButton* save_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/main_window_state.h"
 #include "app/pages/light_controls.h"
+#include "app/pages/light_preview.h"
 #include "app/pages/light_page.h"
 #include "app/pages/page_host.h"
 #include "device/keyboard_protocol.h"
@@ -162,11 +163,26 @@ void LightPage::ShowControls(const LightRecord& row) {
   } else {
     LeavePaintView();
   }
+  UpdatePreview(row);
   areas_.Show(f & EffectFlag::kAreas);
   if (f & EffectFlag::kAreas) areas_.ShowIndices(row);
   for (auto& extension : extensions_) extension->ShowEffect(row);
   LayoutParameters();
   ShowFrames();
+}
+
+void LightPage::UpdatePreview(const LightRecord& row) {
+  if (view_ == nullptr) return;
+  std::vector<uint8_t> frames;
+  if (!(row.config_func & EffectFlag::kPerKey)) {
+    std::vector<Velum::CRect> keys;
+    for (const Velum::KEY_INFO* key : view_->GetKeyItems()) keys.push_back(key->rect);
+    const bool towards_start = (row.config_func & EffectFlag::kLeftRight)
+                                   ? row.direction == LeftRightValues(FamilyA()).left
+                                   : row.direction == kDirectionUp;
+    frames = PreviewFrames(keys, row.config_func, towards_start);
+  }
+  view_->SetLightModeData(frames.empty() ? nullptr : frames.data(), static_cast<int>(frames.size()));
 }
 
 // ---------------------------------------------------------------------------
@@ -294,6 +310,7 @@ void LightPage::OnDirection(unsigned id) {
     default: row.direction = kDirectionDown; break;
   }
   WriteRow(row);
+  UpdatePreview(row);
   sender_.WithDialog();
 }
 

@@ -35,18 +35,11 @@ using namespace Orvane;
 namespace Id = LightControl;
 namespace fs = std::filesystem;
 
-// The test catalogue's family A keyboard (tests/e2e/data/K150.xml).
+// The test catalogue's family A keyboard (tests/e2e/data/K150.xml). The link
+// talks to the interfaces of the supported model (201) whatever layout is
+// loaded, so the simulated T880 takes its reports; the loaded model chooses
+// the protocol family.
 constexpr int32_t kFamilyAModel = 150;
-
-SimKeyboardConfig K150Config() {
-  SimKeyboardConfig config;
-  config.vendor_id = 0x1209;
-  config.product_id = 0x0150;
-  config.manufacturer_string = u"Brindle";
-  config.product_string = u"Brindle K150";
-  config.interfaces = {{0, 0x0001, 0x0006, "", 9}, {1, 0x000C, 0x0001, "", 0}, {2, 0xFF01, 0x0001, "", 65}};
-  return config;
-}
 
 class LightPageE2E : public MainWindowTest {
  protected:
@@ -64,8 +57,9 @@ class LightPageE2E : public MainWindowTest {
     parts->SimBus()->Unplug(parts->SimulatedKeyboard());
     keyboard = parts->SimBus()->Plug(T880ReceiverConfig());
   }
-  // A copy of the program folder whose catalogue has the family A keyboard as well.
-  void AddFamilyAModel() {
+  // A copy of the program folder whose catalogue has the family A keyboard as
+  // well; the window opened with its layout and the light page shown.
+  void OpenFamilyAModel() {
     fs::path folder = CopyProgramFolder();
     fs::copy_file(fs::path(ORVANE_SOURCE_DIR) / "tests/e2e/data/K150.xml", folder / "layouts/K150.xml");
     std::ifstream in(folder / "config.xml");
@@ -81,8 +75,11 @@ class LightPageE2E : public MainWindowTest {
     config.insert(end, model);
     std::ofstream(folder / "config.xml") << config;
     Build();
-    parts->SimBus()->Unplug(parts->SimulatedKeyboard());
-    keyboard = parts->SimBus()->Plug(K150Config());
+    keyboard = parts->SimulatedKeyboard();
+    Open();
+    ASSERT_TRUE(window->LoadLayout(kFamilyAModel));
+    window->SelectPage(Page::kLight);
+    ASSERT_TRUE(Settle());
   }
 
   LightPage& Light() { return *static_cast<LightPage*>(window->GetPage(Page::kLight)); }
@@ -120,6 +117,11 @@ class LightPageE2E : public MainWindowTest {
     ASSERT_TRUE(Settle());
   }
   Velum::HWND Hwnd() { return window->GetSafeHwnd(); }
+  void SavePicture(const std::string& name) {
+    window->GetPaintManager().RenderFrame(window->GetPaintManager().GetClientRect());
+    fs::create_directories(ORVANE_BINARY_DIR "/artefacts");
+    Velum::Headless::SaveFramePng(Hwnd(), ORVANE_BINARY_DIR "/artefacts/light_page_" + name + ".png");
+  }
   // What the slot list does when the user picks a slot in its drop-down.
   void PickSlot(int index) {
     dynamic_cast<Velum::MComboBox*>(Control(Id::kSlotList))->SetCurSel(index);
@@ -143,13 +145,16 @@ class LightPageE2E : public MainWindowTest {
   }
   // Chooses every listed effect in turn: the ones the page sends reach the
   // keyboard as stored, in the variant of the connection; the others send nothing.
-  void ChooseEveryEffect(SimLightingCommand variant, int expected_rows) {
+  // With a name, a picture of the page for each effect is kept in
+  // build/artefacts/light_page_<name>_<mode>.png.
+  void ChooseEveryEffect(SimLightingCommand variant, int expected_rows, const std::string& pictures = "") {
     ASSERT_EQ(List().GetItemCount(), expected_rows);
     for (int i = 0; i < List().GetItemCount(); ++i) {
       const int before = Keyboard().lighting_commands;
       ChooseRow(i);
       const LightRecord row = Row(static_cast<int32_t>(List().GetItemData(i)));
       SCOPED_TRACE(row.mode);
+      if (!pictures.empty()) SavePicture(pictures + "_" + std::to_string(row.mode));
       if (!SendsEffect(row.config_func)) {
         EXPECT_EQ(Keyboard().lighting_commands, before) << "music and screen lighting send no effect";
         continue;
@@ -169,7 +174,7 @@ class LightPageE2E : public MainWindowTest {
 
 TEST_F(LightPageE2E, EveryEffectReachesTheKeyboardAsStoredOverTheCable) {
   OpenLightPage();
-  ChooseEveryEffect(SimLightingCommand::CableB, 14);
+  ChooseEveryEffect(SimLightingCommand::CableB, 14, "cable");
 }
 
 TEST_F(LightPageE2E, EveryEffectReachesTheKeyboardAsStoredOverTheReceiver) {
@@ -184,11 +189,7 @@ TEST_F(LightPageE2E, EveryEffectReachesTheKeyboardAsStoredOverTheReceiver) {
 // Family A selects a newly chosen effect first and sends its parameters with
 // the next change.
 TEST_F(LightPageE2E, EveryEffectReachesAFamilyAKeyboardSelectedFirstThenWithItsParameters) {
-  AddFamilyAModel();
-  Open();
-  ASSERT_TRUE(window->LoadLayout(kFamilyAModel));
-  window->SelectPage(Page::kLight);
-  ASSERT_TRUE(Settle());
+  OpenFamilyAModel();
   ASSERT_EQ(List().GetItemCount(), 5);
   for (int i = 0; i < List().GetItemCount(); ++i) {
     ChooseRow(i);
@@ -328,11 +329,7 @@ TEST_F(LightPageE2E, ASecondSlotShowsAndWritesItsOwnColoursAndTheKeyboardIsToldT
 }
 
 TEST_F(LightPageE2E, AFamilyASlotIsSelectedWithTheCustomLightingCommand) {
-  AddFamilyAModel();
-  Open();
-  ASSERT_TRUE(window->LoadLayout(kFamilyAModel));
-  window->SelectPage(Page::kLight);
-  ASSERT_TRUE(Settle());
+  OpenFamilyAModel();
   ChooseRow(3);  // per-key colours
   PickSlot(2);
   const LightRecord row = Row(4);

@@ -3,11 +3,14 @@
 // its commands, on a fake host whose queue the test plays the worker on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/main_window_state.h"
 #include "app/pages/fake_page_host.h"
 #include "app/pages/light_effect.h"
+#include "app/pages/light_preview.h"
 #include "app/pages/light_sender.h"
 #include "app/pages/page_set.h"
 
@@ -78,6 +81,57 @@ TEST(LightEffect, WhichEffectsAreListedAndWhichAreSentWhenChosen) {
     EXPECT_EQ(Orvane::ListedOver(c.config_func, 2), c.listed_wireless);
     EXPECT_EQ(Orvane::SendsEffect(c.config_func), c.sent);
   }
+}
+
+// ---------------------------------------------------------------------------
+// The view's preview
+// ---------------------------------------------------------------------------
+
+// The key with the most light in a frame.
+size_t Brightest(const std::vector<uint8_t>& frames, size_t keys, int frame) {
+  auto begin = frames.begin() + static_cast<long>(frame * keys);
+  return static_cast<size_t>(std::max_element(begin, begin + static_cast<long>(keys)) - begin);
+}
+
+TEST(LightPreview, ABandSweepsTheWayTheEffectRunsAndWithoutSpeedNothingMoves) {
+  using namespace Orvane::EffectFlag;
+  std::vector<Velum::CRect> row, column;
+  for (int i = 0; i < 5; ++i) {
+    row.emplace_back(i * 100, 0, i * 100 + 30, 30);     // left to right
+    column.emplace_back(0, i * 100, 30, i * 100 + 30);  // top to bottom
+  }
+  const int quarter = Orvane::kPreviewFrames / 4;
+  const struct {
+    const std::vector<Velum::CRect>* keys;
+    int32_t flags;
+    bool towards_start;
+    size_t at_quarter, at_three_quarters;
+  } cases[] = {
+      {&row, kSpeed | kLeftRight, false, 1, 3},
+      {&row, kSpeed | kLeftRight, true, 3, 1},
+      {&column, kSpeed | kUpDown, false, 1, 3},
+      {&column, kSpeed | kUpDown, true, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.flags << " " << c.towards_start);
+    std::vector<uint8_t> frames = Orvane::PreviewFrames(*c.keys, c.flags, c.towards_start);
+    ASSERT_EQ(frames.size(), c.keys->size() * Orvane::kPreviewFrames);
+    EXPECT_EQ(Brightest(frames, 5, quarter), c.at_quarter);
+    EXPECT_EQ(Brightest(frames, 5, 3 * quarter), c.at_three_quarters);
+    EXPECT_EQ(*std::min_element(frames.begin(), frames.end()), Orvane::kPreviewFloor);
+    EXPECT_EQ(*std::max_element(frames.begin(), frames.end()), 255);
+  }
+
+  std::vector<uint8_t> breathing = Orvane::PreviewFrames(row, kSpeed | kBrightness, false);
+  ASSERT_EQ(breathing.size(), 5u * Orvane::kPreviewFrames);
+  for (int f = 0; f < Orvane::kPreviewFrames; ++f) {
+    EXPECT_EQ(std::count(breathing.begin() + f * 5, breathing.begin() + f * 5 + 5, breathing[f * 5]), 5) << f;
+  }
+  EXPECT_EQ(breathing[0], Orvane::kPreviewFloor);
+  EXPECT_EQ(breathing[2 * quarter * 5], 255);
+
+  EXPECT_TRUE(Orvane::PreviewFrames(row, kBrightness | kLeftRight, false).empty()) << "no speed, no animation";
+  EXPECT_TRUE(Orvane::PreviewFrames({}, kSpeed, false).empty());
 }
 
 // ---------------------------------------------------------------------------
