@@ -7,12 +7,14 @@
 //   move        a pointer click on the brightness slider's track (the thumb
 //               jumps there), alternating between two positions: from the
 //               press to the lighting report on the wire; p50 and p99 of 100
-//               (goal: p99 <= 40 ms)
+//               (goal: p99 <= 40 ms), split at the moment the page queued
+//               the lighting command (the window's part, then the worker's)
 //   drag        the brightness slider, then the red colour slider (Static
 //               effect), dragged for one second in 100 pointer moves 10 ms
 //               apart: the lighting reports sent for the drag (goal: <= 4)
 //               and whether the keyboard ends at the last position
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,9 @@ class Bench {
     parts_ = std::make_unique<Orvane::MainWindowParts>(options);
     parts_->SetEndProcess([](int) {});
     window_ = std::make_unique<Orvane::KeyboardDlg>(*parts_, &router_);
+    window_->SetCommandObserver([this](int command) {
+      if (command == static_cast<int>(Orvane::WorkerCommand::kApplyLighting)) queued_at_ = Clock::now();
+    });
     if (window_->Create(nullptr, u"Orvane", Velum::WS_POPUP | Velum::WS_VISIBLE, 0, Velum::CRect(0, 0, 1280, 720)) ==
         nullptr) {
       return false;
@@ -116,8 +121,9 @@ class Bench {
     return Pump([&] { return Settled(); }) && list->GetCurData() == mode;
   }
 
-  // One click on the track; the milliseconds from the press to the report.
-  double Move(Velum::MSlider* slider, int x) {
+  // One click on the track; the milliseconds from the press to the report,
+  // and to the lighting command's queueing.
+  double Move(Velum::MSlider* slider, int x, double* queued_ms) {
     Keyboard().ClearReports();
     const int y = slider->GetRect().CenterPoint().y;
     Headless::MouseMoveTo(Hwnd(), x, y);
@@ -126,6 +132,7 @@ class Bench {
     Headless::MouseDown(Headless::Button::Left);
     Headless::MouseUp(Headless::Button::Left);
     if (!Pump([&] { return !Keyboard().AcceptedReports().empty() && Settled(); })) return -1;
+    *queued_ms = Milliseconds(queued_at_.load() - pressed);
     return Milliseconds(Keyboard().AcceptedReports().front().received - pressed);
   }
 
@@ -157,6 +164,7 @@ class Bench {
   Orvane::OutsideMessageRouter router_;
   std::unique_ptr<Orvane::MainWindowParts> parts_;
   std::unique_ptr<Orvane::KeyboardDlg> window_;
+  std::atomic<Clock::time_point> queued_at_{};  // the last lighting command's queueing
 };
 
 }  // namespace
@@ -170,15 +178,18 @@ int main() {
 
   Velum::MSlider* brightness = bench.Slider(Id::kBrightness);
   const Velum::CRect track = brightness->GetRect();
-  std::vector<double> moves;
+  std::vector<double> moves, window_parts, worker_parts;
   for (int i = 0; i < 100; ++i) {
     const int x = i % 2 == 0 ? track.left + 20 : track.right - 20;
-    const double ms = bench.Move(brightness, x);
+    double queued = 0;
+    const double ms = bench.Move(brightness, x, &queued);
     if (ms < 0) {
       std::fprintf(stderr, "a slider move did not reach the keyboard\n");
       return 1;
     }
     moves.push_back(ms);
+    window_parts.push_back(queued);
+    worker_parts.push_back(ms - queued);
   }
 
   int brightness_last = 0;
@@ -193,6 +204,9 @@ int main() {
   std::printf("slider move -> report: p50 %.1f ms, p99 %.1f ms (goal p99 <= 40 ms; min %.1f, max %.1f over %zu)\n",
               Percentile(moves, 0.5), Percentile(moves, 0.99), Percentile(moves, 0), Percentile(moves, 1),
               moves.size());
+  std::printf("  window (press to queued): p50 %.1f ms, p99 %.1f ms; worker (queued to wire): p50 %.1f ms, p99 %.1f ms\n",
+              Percentile(window_parts, 0.5), Percentile(window_parts, 0.99), Percentile(worker_parts, 0.5),
+              Percentile(worker_parts, 0.99));
   std::printf("1 s drag of 100 moves, brightness: %d reports (goal <= 4), ends at the last position: %s\n",
               brightness_reports, brightness_ends ? "yes" : "NO");
   std::printf("1 s drag of 100 moves, red: %d reports (goal <= 4), ends at the last position: %s\n", red_reports,
