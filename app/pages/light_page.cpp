@@ -134,6 +134,7 @@ void LightPage::Build(Velum::MDialog&, Velum::MTabLayout* container) {
     if (view_ != nullptr) extension->Build(*container, *view_);
   }
   ApplyTexts();
+  ShowNothing();
 }
 
 void LightPage::BuildParameters(Velum::MTabLayout& container) {

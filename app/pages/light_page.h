@@ -99,6 +99,7 @@ class LightPage final : public MainPage {
   // Shows the list's selected effect and makes it the active one; false when
   // its row cannot be read.
   bool ShowEffect();
+  void ShowNothing();
   void ShowControls(const LightRecord& row);
   void ShowPaintView(const LightRecord& row);
   void LeavePaintView();

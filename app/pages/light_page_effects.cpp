@@ -78,7 +78,14 @@ void LightPage::FillEffectList() {
   }
   // The active effect may be one the connection does not list: then the first.
   if (list_->SetCurData(GetActiveLightMode(kProfile)) < 0 && list_->GetItemCount() > 0) list_->SetCurSel(0);
-  ShowEffect();
+  if (!ShowEffect()) ShowNothing();
+}
+
+// No effect to show (no layout, no rows): none of the effect controls either.
+void LightPage::ShowNothing() {
+  mode_ = 0;
+  flags_ = 0;
+  ShowControls(LightRecord{});
 }
 
 // One row per effect of the layout, with the layout's defaults; then its

@@ -147,6 +147,32 @@ TEST_F(LightPageTest, TheFirstShowMakesOneRowPerLayoutEffectUnderProfileOneOnce)
   EXPECT_TRUE(host.commands.empty()) << "showing sends nothing";
 }
 
+// Without a layout there is no effect: none of an effect's controls shows,
+// and nothing is sent.
+TEST(LightPageWithoutLayout, ShowsAnEmptyListAndNoEffectControls) {
+  VelumTest::HeadlessDialog dialog{u"Light"};
+  ASSERT_TRUE(dialog.Make(1280, 720, 0, 0));
+  Orvane::PageSet pages;
+  FakePageHost host{pages};
+  host.owner = dialog.GetSafeHwnd();
+  auto page = std::make_unique<Orvane::LightPage>(host);
+  Orvane::LightPage* light = page.get();
+  pages.Add(std::move(page));
+  pages.Build(dialog, kFirstContainer);
+  pages.Layout(kClient, kArea);
+  pages.Show(true, true, Page::kLight);
+  EXPECT_EQ(dynamic_cast<Velum::DListBox*>(dialog.GetControl(Id::kEffectList))->GetItemCount(), 0);
+  EXPECT_EQ(light->ShownMode(), 0);
+  for (unsigned id : {Id::kBrightness, Id::kSpeed, Id::kLeft, Id::kUp, Id::kPalette1, Id::kWheel, Id::kRedSlider,
+                      Id::kColourButton, Id::kSlotList, Id::kAreaFirst + 1, Id::kParameterFrame, Id::kColourFrame}) {
+    EXPECT_FALSE(dialog.GetControl(id)->IsVisible()) << id;
+  }
+  light->OnMessage(Id::kPalette1 + 2, 2, 0, 0);
+  light->OnMessage(Id::kBrightness, 2, 0, 0);
+  EXPECT_TRUE(host.commands.empty());
+  dialog.DestroyWindow();
+}
+
 TEST_F(LightPageTest, OverAWirelessConnectionTheMusicOnlyEffectIsNotListed) {
   const struct {
     int connection;
