@@ -1,4 +1,5 @@
 // LightPage: the effect rows, showing an effect, and every change the user makes.
+#include <algorithm>
 #include <string>
 
 #include "app/main_window_state.h"
@@ -187,7 +188,13 @@ void LightPage::UpdatePreview(const LightRecord& row) {
     const bool towards_start = (row.config_func & EffectFlag::kLeftRight)
                                    ? row.direction == LeftRightValues(FamilyA()).left
                                    : row.direction == kDirectionUp;
-    frames = PreviewFrames(keys, row.config_func, towards_start);
+    // A dim keyboard would hide its own picture: the view keeps a quarter of its light.
+    double level = 1.0;
+    const int limit = brightness_->GetMaxProgress();
+    if ((row.config_func & EffectFlag::kBrightness) && limit > 0) {
+      level = 0.25 + 0.75 * std::clamp(row.brightness, 0, limit) / limit;
+    }
+    frames = PreviewFrames(keys, row.config_func, towards_start, level);
   }
   view_->SetLightModeData(frames.empty() ? nullptr : frames.data(), static_cast<int>(frames.size()));
 }
@@ -301,6 +308,7 @@ void LightPage::OnSlider(unsigned id, unsigned code) {
   }
   if (!SameSettings(row, before)) {
     WriteRow(row);
+    if (id == Id::kBrightness) UpdatePreview(row);
     sender_.Hold();
   }
   if (code == Velum::kNotifyClick) sender_.Release(true);

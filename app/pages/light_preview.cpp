@@ -10,20 +10,27 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-uint8_t Level(double light) {  // light 0..1
-  return static_cast<uint8_t>(kPreviewFloor + std::lround(light * (255 - kPreviewFloor)));
+// Light 0..1 of the animation, scaled by the brightness 0..1.
+uint8_t Level(double light, double brightness) {
+  return static_cast<uint8_t>(std::lround((kPreviewFloor + light * (255 - kPreviewFloor)) * brightness));
 }
 
 }  // namespace
 
-std::vector<uint8_t> PreviewFrames(const std::vector<Velum::CRect>& keys, int32_t config_func, bool towards_start) {
-  if (keys.empty() || !(config_func & EffectFlag::kSpeed)) return {};
+std::vector<uint8_t> PreviewFrames(const std::vector<Velum::CRect>& keys, int32_t config_func, bool towards_start,
+                                   double level) {
+  level = std::clamp(level, 0.0, 1.0);
+  if (keys.empty()) return {};
+  if (!(config_func & EffectFlag::kSpeed)) {
+    if (level >= 1.0) return {};
+    return std::vector<uint8_t>(keys.size(), static_cast<uint8_t>(std::lround(255 * level)));
+  }
   const bool sweep_x = config_func & EffectFlag::kLeftRight;
   const bool sweep_y = !sweep_x && (config_func & EffectFlag::kUpDown);
   std::vector<uint8_t> frames(keys.size() * kPreviewFrames);
   if (!sweep_x && !sweep_y) {
     for (int f = 0; f < kPreviewFrames; ++f) {
-      const uint8_t level = Level(0.5 - 0.5 * std::cos(2 * kPi * f / kPreviewFrames));
+      const uint8_t level = Level(0.5 - 0.5 * std::cos(2 * kPi * f / kPreviewFrames), level);
       std::fill_n(frames.begin() + static_cast<long>(f * keys.size()), keys.size(), level);
     }
     return frames;
@@ -44,7 +51,7 @@ std::vector<uint8_t> PreviewFrames(const std::vector<Velum::CRect>& keys, int32_
       if (towards_start) position = 1.0 - position;
       // A soft band one third of the keyboard wide, travelling once per cycle.
       const double distance = std::fabs(std::remainder(position - phase, 1.0));
-      frames[f * keys.size() + i] = Level(std::max(0.0, 1.0 - distance * 3));
+      frames[f * keys.size() + i] = Level(std::max(0.0, 1.0 - distance * 3), level);
     }
   }
   return frames;

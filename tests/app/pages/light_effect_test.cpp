@@ -130,8 +130,15 @@ TEST(LightPreview, ABandSweepsTheWayTheEffectRunsAndWithoutSpeedNothingMoves) {
   EXPECT_EQ(breathing[0], Orvane::kPreviewFloor);
   EXPECT_EQ(breathing[2 * quarter * 5], 255);
 
-  EXPECT_TRUE(Orvane::PreviewFrames(row, kBrightness | kLeftRight, false).empty()) << "no speed, no animation";
+  EXPECT_TRUE(Orvane::PreviewFrames(row, kBrightness | kLeftRight, false).empty()) << "steady at full light";
+  EXPECT_EQ(Orvane::PreviewFrames(row, kBrightness, false, 0.5), std::vector<uint8_t>(5, 128)) << "steady, dimmed";
   EXPECT_TRUE(Orvane::PreviewFrames({}, kSpeed, false).empty());
+
+  std::vector<uint8_t> dim = Orvane::PreviewFrames(row, kSpeed | kLeftRight, false, 0.5);
+  std::vector<uint8_t> full = Orvane::PreviewFrames(row, kSpeed | kLeftRight, false, 1.0);
+  ASSERT_EQ(dim.size(), full.size());
+  EXPECT_EQ(*std::max_element(dim.begin(), dim.end()), 128) << "the brightness scales the light";
+  EXPECT_EQ(Brightest(dim, 5, quarter), Brightest(full, 5, quarter)) << "and moves it nowhere else";
 }
 
 // ---------------------------------------------------------------------------
