@@ -12,7 +12,7 @@
 namespace Orvane {
 
 DeviceCommands::DeviceCommands(KeyboardLink& link, KeyboardProtocol& protocol, VHidev& device, Sleeper& sleeper,
-                               const MainWindowState& state, DeviceCommandHooks hooks)
+                               MainWindowState& state, DeviceCommandHooks hooks)
     : link_(link), protocol_(protocol), device_(device), sleeper_(sleeper), state_(state), hooks_(std::move(hooks)) {}
 
 int DeviceCommands::ConnectionMode() const { return hooks_.connection_mode ? hooks_.connection_mode() : 0; }
@@ -31,15 +31,28 @@ void DeviceCommands::DownloadKeymap() {
   download.Run(state_.current_model, state_.current_profile, state_.fn_layer, layout->key_index_map);
 }
 
+// The page's requests are taken before the row is read, so that a request
+// made while this command runs stays for the next one, which the page queues.
 void DeviceCommands::ApplyLighting() {
+  const bool effect_chosen = state_.effect_chosen.exchange(false);
+  const bool custom_chosen = state_.custom_lighting_chosen.exchange(false);
+  const int32_t model = state_.current_model;
+  const int32_t slot = state_.light_sub_option;
   LightRecord light;
-  bool found = GetLight(MainWindowState::kLightingProfile, state_.lighting_mode, light);
-  protocol_.ApplyLighting(state_.current_model, ConnectionMode(), found ? &light : nullptr, state_.light_sub_option);
+  const LightRecord* row = GetLight(MainWindowState::kLightingProfile, state_.lighting_mode, light) ? &light : nullptr;
+  if (effect_chosen) protocol_.ClearModeSent();
+  // The custom lighting selection carries the brightness and speed as well,
+  // so it alone stands for a parameter change that came with it; a newly
+  // chosen effect is still selected first.
+  if (!custom_chosen || !HasColourStream(model) || effect_chosen) {
+    protocol_.ApplyLighting(model, ConnectionMode(), row, slot);
+  }
+  if (custom_chosen) protocol_.SelectCustomLighting(model, row, slot);
 }
 
 void DeviceCommands::WriteCustomColours() {
   std::vector<KeyLightRecord> colours;
-  ListKeyLights(kCustomColourSet, colours);
+  ListKeyLights(kCustomColourSet + state_.light_sub_option, colours);
   std::shared_ptr<const LayoutModel> layout = state_.Layout();
   protocol_.WriteCustomKeyColours(colours, layout->light_index_map);
 }

@@ -5,8 +5,10 @@
 // | 1       | after the first scan: start the music visualiser (hook)               |
 // | 5       | the pages refresh from the current profile (handed to the window)     |
 // | 6       | key map download of the current profile and Fn layer                  |
-// | 7       | the current lighting mode's row (lighting profile 1) to the keyboard  |
-// | 8       | the custom key colours of colour set 128 to the keyboard              |
+// | 7       | the current lighting mode's row (lighting profile 1) to the keyboard; |
+// |         | first the effect, when the page flagged a new one (family A), and the |
+// |         | custom lighting of the chosen slot, when the page flagged one (< 200) |
+// | 8       | the custom key colours of the chosen slot's set (128 + slot)          |
 // | 10      | factory reset of the keyboard, then the pages refresh                 |
 // | 12..15  | software and firmware checks and downloads (the update service)       |
 // | idle    | one colour frame of the music or screen lighting (hook)               |
@@ -45,12 +47,12 @@ struct DeviceCommandHooks {
   UpdateCommands* updates = nullptr;
 };
 
-inline constexpr int32_t kCustomColourSet = 128;  // light_id of the per-key colour rows
+inline constexpr int32_t kCustomColourSet = 128;  // light_id of the first slot's per-key colour rows
 
 class DeviceCommands final : public WorkerCommands {
  public:
   DeviceCommands(KeyboardLink& link, KeyboardProtocol& protocol, VHidev& device, Sleeper& sleeper,
-                 const MainWindowState& state, DeviceCommandHooks hooks);
+                 MainWindowState& state, DeviceCommandHooks hooks);
 
   void StartVisualiser() override;
   void RefreshPages() override;
@@ -72,7 +74,7 @@ class DeviceCommands final : public WorkerCommands {
   KeyboardProtocol& protocol_;
   VHidev& device_;
   Sleeper& sleeper_;
-  const MainWindowState& state_;
+  MainWindowState& state_;  // the page's lighting requests are taken from it
   DeviceCommandHooks hooks_;
 };
 

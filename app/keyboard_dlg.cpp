@@ -1,6 +1,7 @@
 // KeyboardDlg: construction, initialisation, the worker's side, close and exit.
 #include "app/keyboard_dlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/blocked_words.h"
@@ -113,6 +114,10 @@ class KeyboardDlg::PageHostImpl final : public PageHost {
   bool KeyboardConnected() const override { return owner_.KeyboardConnected(); }
   int ConnectionMode() const override { return owner_.ConnectionMode(); }
   void QueueCommand(WorkerCommand command) override { owner_.QueueCommand(command); }
+  bool CommandWaiting(WorkerCommand command) const override {
+    std::vector<int> waiting = owner_.commands_.Snapshot();
+    return std::find(waiting.begin(), waiting.end(), static_cast<int>(command)) != waiting.end();
+  }
   void QueueMacro(int macro_id) override { owner_.QueueMacro(macro_id); }
   void SwitchProfile(int32_t profile) override { owner_.SwitchProfile(profile); }
   void RebuildInterceptTable() override { owner_.key_handler_.RebuildInterceptTable(); }

@@ -45,6 +45,9 @@ class MainWindowState {
   std::atomic<int32_t> lighting_mode{0};    // the mode the light page shows
   std::atomic<int32_t> lighting_flags{0};   // config_func of that mode's effect in the layout
   std::atomic<int32_t> light_sub_option{0}; // selection of the light page's option list
+  // Requests of the light page to the next lighting command (7), which takes them:
+  std::atomic<bool> effect_chosen{false};          // family A: select the effect before sending parameters
+  std::atomic<bool> custom_lighting_chosen{false}; // below 200: select the custom lighting of light_sub_option
   std::atomic<int> current_page{Page::kHome};
   std::atomic<int32_t> current_model{0};    // device_type of the loaded layout (201 after start-up)
   std::atomic<bool> window_visible{false};  // shown and not minimised

@@ -105,9 +105,9 @@ int AddKeyLights(const std::vector<KeyLightRecord>& rows) {
   return transaction.Commit() ? stored : 0;
 }
 
-bool DeleteKeyLights() {
+bool DeleteKeyLights(int32_t light_set) {
   StoreOperation op;
-  return op.Run("DELETE FROM t_key_light_data WHERE light_id = ?", {kCustomKeyLightSet});
+  return op.Run("DELETE FROM t_key_light_data WHERE light_id = ?", {light_set});
 }
 
 int ListKeyLights(int32_t light_set, std::vector<KeyLightRecord>& rows) {

@@ -35,8 +35,9 @@ int ListLights(int32_t profile, std::vector<LightRecord>& rows);
 
 // Inserts the colours in one transaction; the number of rows stored.
 int AddKeyLights(const std::vector<KeyLightRecord>& rows);
-// Removes the custom colour set (kCustomKeyLightSet).
-bool DeleteKeyLights();
+// Removes a colour set: the custom one (kCustomKeyLightSet) unless told
+// another (the light page keeps one set per custom slot, from 128 on).
+bool DeleteKeyLights(int32_t light_set = kCustomKeyLightSet);
 // Replaces `rows` with the colours of one set; the count.
 int ListKeyLights(int32_t light_set, std::vector<KeyLightRecord>& rows);
 

@@ -36,6 +36,8 @@ class PageHost {
   // ---- work ----
   // Appends a worker command (any thread).
   virtual void QueueCommand(WorkerCommand command) = 0;
+  // Whether the command waits in the worker queue, not yet taken (any thread).
+  virtual bool CommandWaiting(WorkerCommand command) const = 0;
   // Appends a macro id to the play queue (any thread).
   virtual void QueueMacro(int macro_id) = 0;
   // Makes the profile current: Fn layer back to 0, intercept table rebuilt.

@@ -42,6 +42,13 @@ bool FakePageHost::LoadLayout(int32_t device_type) {
   return loaded;
 }
 
+bool FakePageHost::CommandWaiting(Orvane::WorkerCommand command) const {
+  for (size_t i = taken; i < commands.size(); ++i) {
+    if (commands[i] == command) return true;
+  }
+  return false;
+}
+
 bool FakePageHost::ContainsBlockedWord(const std::u16string& text) const {
   return Orvane::ContainsAnyWord(text, blocked_words);
 }

@@ -44,6 +44,8 @@ class FakePageHost final : public Orvane::PageHost {
   bool KeyboardConnected() const override { return connected; }
   int ConnectionMode() const override { return connection_mode; }
   void QueueCommand(Orvane::WorkerCommand command) override { commands.push_back(command); }
+  // Commands from `taken` on wait; a test plays the worker by moving it on.
+  bool CommandWaiting(Orvane::WorkerCommand command) const override;
   void QueueMacro(int macro_id) override { macros.push_back(macro_id); }
   void SwitchProfile(int32_t profile) override;
   void RebuildInterceptTable() override { ++table_rebuilds; }
@@ -69,6 +71,7 @@ class FakePageHost final : public Orvane::PageHost {
   unsigned message_box_answer = 1;
   std::vector<std::u16string> blocked_words{u"blocked"};
   std::vector<Orvane::WorkerCommand> commands;
+  size_t taken = 0;  // commands before this index were taken by the worker
   std::vector<int> macros;
   std::vector<int> selected_pages;
   std::vector<int32_t> switched_profiles;
