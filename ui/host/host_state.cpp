@@ -352,6 +352,7 @@ void PortableSink::OnRawInput(const RawInput& in) {
   QueueEntry e;
   e.kind = EntryKind::Raw;
   e.input = in;
+  CompleteKeyFactsLocked(e.input, s.input.asyncKeys);
   e.msg.time = Velum::GetTickCount();
   e.msg.pt = s.input.asyncCursor;
   s.queue.push_back(e);
@@ -414,6 +415,17 @@ void PortableSink::OnTrayButton(HWND hwnd, UINT id, MouseButton button, bool dow
   PostLocked(hwnd, entry->callbackMessage, id, static_cast<LPARAM>(msg));
 }
 
+void PortableSink::OnKeyboardGrabBroken(HWND hwnd) {
+  HostState& s = State();
+  std::lock_guard<std::mutex> lk(s.lock);
+  if (!IsRunningLocked()) return;
+  QueueEntry e;
+  e.kind = EntryKind::KeyboardGrabBroken;
+  e.msg.hwnd = hwnd;
+  s.queue.push_back(e);
+  WakeLocked();
+}
+
 }  // namespace Host
 
 // ---------------------------------------------------------------------------
@@ -444,6 +456,7 @@ void ShutdownWindowSystem() {
   }
   backend->CancelDialogs();
   for (HWND h : windows) DestroyWindowImpl(h);
+  DropKeyboardInput(backend);
   std::vector<NativeWindow> leftovers;
   {
     std::lock_guard<std::mutex> lk(s.lock);
