@@ -171,6 +171,8 @@ Event Up(const char16_t* name, int key, int delay = 0) { return {name, 3, key, d
 TEST_F(MacroPageTest, NewMacrosAndCopiesAreNamedWithTheNextFreeNumber) {
   page->ShowMacroList();
   EXPECT_FALSE(Control<Velum::MButton>(MacroPage::kDeleteId)->IsEnabled()) << "no macro: nothing to edit";
+  EXPECT_FALSE(page->FixedDelayBox()->IsEnabled());
+  EXPECT_FALSE(page->PlayCountBox()->IsEnabled());
   Click(MacroPage::kNewId);
   Click(MacroPage::kNewId);
   EXPECT_EQ(StoredNames(), (std::vector<std::u16string>{u"Macro 1", u"Macro 2"}));
