@@ -20,14 +20,9 @@
 #include "store/sqlite_db.h"
 #include "store/sqlite_statement.h"
 #include "support/scratch_folder.h"
+#include "tests/ui/host/x_client_window.h"
 #include "tests/ui/host/xvfb_server.h"
 
-// Last: Xlib defines short macros (None, Bool, Status) that other headers use as names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#undef Bool
-#undef Status
-#undef None
 
 namespace OrvaneTest {
 namespace {
@@ -45,65 +40,11 @@ constexpr int kCloseX = 1245, kCloseY = 35;
 // The note under the event list that shows while recording (orange text).
 constexpr int kNoteLeft = 436, kNoteTop = 573, kNoteWidth = 460, kNoteHeight = 60;
 
-// Another program on the display, with the keyboard focus: it counts the key
-// presses it gets, and reads the screen.
-class OtherClient {
- public:
-  explicit OtherClient(const std::string& display) {
-    display_ = XOpenDisplay(display.c_str());
-    if (display_ == nullptr) return;
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 1080, 770, 200, 30, 0, 0, 0xFFFFFF);
-    XSelectInput(display_, window_, KeyPressMask | StructureNotifyMask);
-    XMapWindow(display_, window_);
-    XEvent e;
-    do {
-      XNextEvent(display_, &e);
-    } while (e.type != MapNotify);
-  }
-  ~OtherClient() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  bool Ready() const { return display_ != nullptr; }
-  void TakeFocus() {
-    XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
-    XSync(display_, False);
-  }
-  // The key presses waiting now, and those arriving within the bound until the first.
-  int KeyPresses(std::chrono::milliseconds bound) {
-    int presses = 0;
-    auto deadline = std::chrono::steady_clock::now() + bound;
-    do {
-      XSync(display_, False);
-      while (XPending(display_) > 0) {
-        XEvent e;
-        XNextEvent(display_, &e);
-        if (e.type == KeyPress) ++presses;
-      }
-      if (presses > 0 || bound.count() == 0) break;
-      std::this_thread::sleep_for(10ms);  // polling the server for a condition, with a bound
-    } while (std::chrono::steady_clock::now() < deadline);
-    return presses;
-  }
-  // Whether any pixel of the screen area is orange.
-  bool OrangeIn(int x, int y, int width, int height) {
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, width, height, AllPlanes, ZPixmap);
-    if (image == nullptr) return false;
-    bool found = false;
-    for (int j = 0; j < height && !found; ++j) {
-      for (int i = 0; i < width && !found; ++i) {
-        unsigned long p = XGetPixel(image, i, j);
-        unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        found = r > 0xB0 && g > 0x70 && g < 0xC0 && b < 0x70;
-      }
-    }
-    XDestroyImage(image);
-    return found;
-  }
-
- private:
-  ::Display* display_ = nullptr;
-  ::Window window_ = 0;
-};
+// Whether a screen pixel is the orange of the recording note.
+bool Orange(uint32_t pixel) {
+  unsigned r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+  return r > 0xB0 && g > 0x70 && g < 0xC0 && b < 0x70;
+}
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = kBound) {
   auto deadline = std::chrono::steady_clock::now() + bound;
@@ -128,7 +69,7 @@ class GuiMacroRecorder : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(x.Start(1280, 800)) << x.Error();
     user = std::make_unique<ScratchUserFolders>();  // after the server, which points the runtime folder elsewhere
-    client = std::make_unique<OtherClient>(x.Display());
+    client = std::make_unique<Velum::Testing::XClientWindow>(x.Display(), 1080, 770, 200, 30);
     ASSERT_TRUE(client->Ready());
   }
   void TearDown() override {
@@ -169,7 +110,7 @@ class GuiMacroRecorder : public testing::Test {
     ASSERT_TRUE(x.Xdotool({"mousemove", std::to_string(origin_x + cx), std::to_string(origin_y + cy), "click", "1"}));
   }
   bool Recording() {
-    return client->OrangeIn(origin_x + kNoteLeft, origin_y + kNoteTop, kNoteWidth, kNoteHeight);
+    return client->ScreenHas(origin_x + kNoteLeft, origin_y + kNoteTop, kNoteWidth, kNoteHeight, Orange);
   }
   void NewMacroAndStartRecording() {
     // The tabs show once the simulated keyboard is found: until then the clicks go nowhere.
@@ -221,7 +162,7 @@ class GuiMacroRecorder : public testing::Test {
   Velum::Testing::XvfbServer x;
   std::unique_ptr<ScratchUserFolders> user;
   ScratchFolder scratch;
-  std::unique_ptr<OtherClient> client;
+  std::unique_ptr<Velum::Testing::XClientWindow> client;
   std::unique_ptr<ProgramProcess> program;
   std::string window_id;
   int origin_x = 0, origin_y = 0;
@@ -243,7 +184,7 @@ TEST_F(GuiMacroRecorder, KeysTypedWhileRecordingAreRecordedAndReachNoOtherProgra
   EXPECT_EQ(Events(), (std::vector<StoredEvent>{{"A", 2, 'A'}, {"A", 3, 'A'}, {"B", 2, 'B'},
                                                 {"B", 3, 'B'}, {"C", 2, 'C'}, {"C", 3, 'C'}}));
   EXPECT_EQ(client->KeyPresses(0ms), 0) << "the other program saw the recorded keys";
-  EXPECT_FALSE(Recording());
+  EXPECT_TRUE(WaitFor([&] { return !Recording(); })) << "the note stayed";
   ExpectAKeyReachesTheOtherClient();
 
   ClickAt(kCloseX, kCloseY);

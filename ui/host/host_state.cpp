@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/host/host_internal.h"
+#include "ui/host/key_codes.h"
 #include "ui/host/window_system.h"
 
 namespace Velum {
@@ -246,15 +247,6 @@ void ProcessSentCalls() {
 // ---------------------------------------------------------------------------
 
 namespace {
-
-UINT GenericKey(UINT vk) {
-  switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
-    default: return vk;
-  }
-}
 
 UINT ButtonKey(MouseButton b) {
   switch (b) {

@@ -34,15 +34,6 @@ UINT ButtonBase(MouseButton b, bool client) {
   }
 }
 
-UINT GenericKey(UINT vk) {
-  switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
-    default: return vk;
-  }
-}
-
 MSG MakeMessage(const QueueEntry& e, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   MSG m = e.msg;
   m.hwnd = hwnd;

@@ -22,15 +22,6 @@ namespace {
 
 constexpr size_t kRawRecordsKept = 64;
 
-UINT GenericKey(UINT vk) {
-  switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
-    default: return vk;
-  }
-}
-
 // The key message a hook or a raw record names: "SYS" while Alt is held.
 UINT KeyMessageOf(const RawInput& in) {
   bool up = in.kind == RawKind::KeyUp;

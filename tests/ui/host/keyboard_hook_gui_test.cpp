@@ -12,14 +12,9 @@
 
 #include "host_test_util.h"
 #include "ui/host/keyboard_input.h"
+#include "x_client_window.h"
 #include "xvfb_server.h"
 
-// Last: Xlib defines short macros (None, Bool, Status) that other headers use as names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#undef Bool
-#undef Status
-#undef None
 
 namespace Velum::Testing {
 namespace {
@@ -57,50 +52,8 @@ bool Pump(const std::function<bool()>& done) {
   }
 }
 
-// Another program on the same display: a window that has the keyboard focus
-// and counts the key presses it gets.
-class OtherClient {
- public:
-  OtherClient() {
-    display_ = XOpenDisplay(g_server->Display().c_str());
-    if (display_ == nullptr) return;
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 700, 500, 200, 100, 0, 0, 0xFFFFFF);
-    XSelectInput(display_, window_, KeyPressMask | StructureNotifyMask);
-    XMapWindow(display_, window_);
-    XEvent e;
-    do {
-      XNextEvent(display_, &e);
-    } while (e.type != MapNotify);
-  }
-  ~OtherClient() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  bool Ready() const { return display_ != nullptr; }
-  void TakeFocus() {
-    XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
-    XSync(display_, False);
-  }
-  // The key presses that arrived within the bound (all that are waiting first).
-  int KeyPresses(std::chrono::milliseconds bound) {
-    int presses = 0;
-    auto deadline = std::chrono::steady_clock::now() + bound;
-    do {
-      XSync(display_, False);
-      while (XPending(display_) > 0) {
-        XEvent e;
-        XNextEvent(display_, &e);
-        if (e.type == KeyPress) ++presses;
-      }
-      if (presses > 0) break;
-      Pump([] { return true; });  // our side keeps answering while we wait
-    } while (std::chrono::steady_clock::now() < deadline);
-    return presses;
-  }
-
- private:
-  ::Display* display_ = nullptr;
-  ::Window window_ = 0;
-};
+// Our side keeps answering while the other client waits.
+const std::function<void()> kPumpWhileWaiting = [] { Pump([] { return true; }); };
 
 struct Seen {
   WPARAM message;
@@ -138,10 +91,10 @@ class GtkKeyboardHook : public ::testing::Test {
   void ExpectKeyReachesTheClient() {
     client.TakeFocus();
     ASSERT_TRUE(g_server->Xdotool({"key", "x"}));
-    EXPECT_EQ(client.KeyPresses(std::chrono::seconds(5)), 1) << "the keyboard was not given back";
+    EXPECT_EQ(client.KeyPresses(std::chrono::seconds(5), kPumpWhileWaiting), 1) << "the keyboard was not given back";
   }
 
-  OtherClient client;
+  XClientWindow client{g_server->Display(), 700, 500, 200, 100};
   LogWindow w;
 };
 
@@ -180,7 +133,7 @@ TEST_F(GtkKeyboardHook, TypedKeysReachTheHookWithTheirScanCodesAndNotTheFocusedP
     EXPECT_EQ(g_seen[i].scan, expected[i].scan);
     EXPECT_EQ(g_seen[i].flags, expected[i].flags);
   }
-  EXPECT_EQ(client.KeyPresses(std::chrono::milliseconds(200)), 0) << "the focused program saw keys";
+  EXPECT_EQ(client.KeyPresses(std::chrono::milliseconds(200), kPumpWhileWaiting), 0) << "the focused program saw keys";
   EXPECT_EQ(w.Count(WM_KEYDOWN), 0) << "swallowed keys reach no window";
 
   ASSERT_TRUE(UnhookWindowsHookEx(g_hook));
@@ -207,7 +160,7 @@ TEST_F(GtkKeyboardHook, TheGrabEndsWhenTheHoldersWindowIsHiddenUnmappedOrDestroy
     ASSERT_TRUE(g_server->Xdotool({"key", "y"}));
     ASSERT_TRUE(Pump([&] { return g_seen.size() >= 2; }));
     g_seen.clear();
-    EXPECT_EQ(client.KeyPresses(std::chrono::milliseconds(100)), 0);
+    EXPECT_EQ(client.KeyPresses(std::chrono::milliseconds(100), kPumpWhileWaiting), 0);
 
     end();
     ASSERT_TRUE(Pump([&] { return !IsHookInstalled(g_hook); })) << "the hook outlived its window";
