@@ -121,6 +121,9 @@ class KeyboardDlg::PageHostImpl final : public PageHost {
   void QueueMacro(int macro_id) override { owner_.QueueMacro(macro_id); }
   void SwitchProfile(int32_t profile) override { owner_.SwitchProfile(profile); }
   void RebuildInterceptTable() override { owner_.key_handler_.RebuildInterceptTable(); }
+  void RefreshPage(int position) override {
+    if (MainPage* page = owner_.pages_.At(position)) page->Refresh();
+  }
   void SetCurrentLightingMode(int32_t mode) override { owner_.SetCurrentLightingMode(mode); }
   bool LoadLayout(int32_t device_type) override { return owner_.LoadLayout(device_type); }
   Velum::HWND OwnerWindow() override { return owner_.GetSafeHwnd(); }

@@ -10,6 +10,7 @@ constexpr const char* kInsertMacro =
     "INSERT INTO t_macro_data(play_times, delay_type, delay_time, link_count, name) VALUES (?, ?, ?, ?, ?);";
 constexpr const char* kInsertEvent =
     "INSERT INTO t_macrorecord(macro_id, type, record_index, desc, value, delay_time) VALUES (?, ?, ?, ?, ?, ?);";
+constexpr const char* kDeleteEvents = "DELETE FROM t_macrorecord WHERE macro_id = ?";
 constexpr const char* kListEvents = "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC";
 
 constexpr int32_t kDelayEventType = 1;
@@ -67,7 +68,7 @@ bool UpdateMacroPlayback(const MacroRecord& m) {
 bool DeleteMacro(int32_t macro_id) {
   StoreOperation op;
   if (!op.Run("DELETE FROM t_macro_data WHERE macro_id = ?", {macro_id})) return false;
-  op.Run("DELETE FROM t_macrorecord WHERE macro_id = ?", {macro_id});
+  op.Run(kDeleteEvents, {macro_id});
   return op.Run("DELETE FROM t_key_macro_data WHERE macro_type = ? and macro_value = ?",
                 {kMacroAssignmentType, macro_id});
 }
@@ -115,7 +116,23 @@ int ListMacroEvents(int32_t macro_id, std::vector<MacroEventRecord>& events) {
 
 bool DeleteMacroEvents(int32_t macro_id) {
   StoreOperation op;
-  return op.Run("DELETE FROM t_macrorecord WHERE macro_id = ?", {macro_id});
+  return op.Run(kDeleteEvents, {macro_id});
+}
+
+int ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEventRecord>& events) {
+  StoreOperation op;
+  SQLiteAutoTransaction transaction(&op.Connection());  // begins
+  if (!op.Run(kDeleteEvents, {macro_id})) {
+    transaction.Rollback();
+    return -1;
+  }
+  for (const MacroEventRecord& event : events) {
+    if (InsertEvent(op, event) <= 0) {
+      transaction.Rollback();
+      return -1;
+    }
+  }
+  return transaction.Commit() ? static_cast<int>(events.size()) : -1;
 }
 
 int CountMacroEvents(int32_t macro_id) {

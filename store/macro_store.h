@@ -43,6 +43,11 @@ int AddMacroEvents(const std::vector<MacroEventRecord>& events);
 // Replaces `events` with the macro's events in ascending record_index; the count.
 int ListMacroEvents(int32_t macro_id, std::vector<MacroEventRecord>& events);
 bool DeleteMacroEvents(int32_t macro_id);
+// DeleteMacroEvents and AddMacroEvents as one transaction, all or nothing: a
+// player reading at the same time never sees the macro without its events,
+// and when any statement fails the events stored before stay as they were.
+// The number of events stored, or -1 when nothing changed.
+int ReplaceMacroEvents(int32_t macro_id, const std::vector<MacroEventRecord>& events);
 // The number of the macro's events that are not delays (type other than 1).
 int CountMacroEvents(int32_t macro_id);
 

@@ -36,4 +36,12 @@ bool SQLiteAutoTransaction::Commit() {
   return ok;
 }
 
+bool SQLiteAutoTransaction::Rollback() {
+  if (!m_active) return false;
+  m_active = false;
+  if (!m_db || !m_db->IsOpen()) return false;
+  m_db->Execute("ROLLBACK");  // fails harmlessly when SQLite ended the transaction itself
+  return true;
+}
+
 }  // namespace Orvane

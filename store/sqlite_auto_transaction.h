@@ -24,6 +24,9 @@ class SQLiteAutoTransaction {
   // Executes "END" when the connection is open; true when that succeeded. When
   // it fails the transaction is rolled back, so none stays open.
   bool Commit();
+  // Undoes everything since the BEGIN and ends the transaction (also when
+  // SQLite already rolled it back itself); false with no open connection.
+  bool Rollback();
   bool IsActive() const { return m_active; }
 
  private:

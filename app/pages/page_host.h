@@ -46,6 +46,9 @@ class PageHost {
   virtual void SwitchProfile(int32_t profile) = 0;
   // The current profile's assignments become the driver's intercept table.
   virtual void RebuildInterceptTable() = 0;
+  // One page shows what the store holds again (its Refresh), e.g. the custom
+  // key page after a macro its keys played was deleted.
+  virtual void RefreshPage(int position) = 0;
   // The mode the light page shows, with its effect's flags.
   virtual void SetCurrentLightingMode(int32_t mode) = 0;
   // Opens the model's database and reads its layout again.

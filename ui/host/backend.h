@@ -54,6 +54,8 @@ struct RawInput {
   int wheelDelta = 0;
   UINT vk = 0;            // Windows virtual key; VK_LSHIFT/VK_RSHIFT etc. where known
   bool extended = false;  // keypad Enter and the other extended keys
+  UINT scanCode = 0;      // set-1 scan code of a key; 0: worked out from vk
+  int hookFlags = -1;     // LLKHF_* as the desktop reported them; -1: worked out
   char32_t ch = 0;        // character produced, shift applied, Ctrl not applied
   int modifiers = -1;     // kMod* bits held at the event, or -1 when unknown
   DWORD eventTime = 0;    // ms, the backend's clock; used for double clicks
@@ -127,6 +129,8 @@ class EventSink {
   virtual void OnCloseRequest(HWND hwnd) = 0;
   // A mouse button went down or up on a tray icon.
   virtual void OnTrayButton(HWND hwnd, UINT id, MouseButton button, bool down, DWORD eventTime) = 0;
+  // The desktop ended the keyboard grab held for the window (GrabKeyboard).
+  virtual void OnKeyboardGrabBroken(HWND) {}
 };
 
 class Backend {
@@ -171,6 +175,14 @@ class Backend {
 
   // Pointer grab for capture (null: release).
   virtual void SetCapture(NativeWindow window) = 0;
+  // Keyboard grab for the low-level keyboard hook (null: release; moving it
+  // to another window releases the first). While held, every key of the
+  // desktop is reported to the window with its scan code and reaches no
+  // other program. False when the desktop refuses (the window cannot be seen,
+  // another program holds the keyboard); the earlier grab then stays. It is
+  // independent of the pointer grab. When the desktop ends it, the sink's
+  // OnKeyboardGrabBroken follows.
+  virtual bool GrabKeyboard(NativeWindow window) { return window == nullptr; }
   virtual void SetCursor(NativeWindow window, UINT cursorId) = 0;
   virtual bool GetCursorPos(POINT* point) = 0;
   virtual bool SetCursorPos(POINT point) = 0;

@@ -85,6 +85,22 @@ void ResizePictureLocked(Window* w);
 bool PostLocked(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool front = false);
 bool MessageMatches(const MSG& msg, HWND filter, UINT min, UINT max);
 
+// keyboard_input.cpp
+// Fills in a key event's scan code and hook flags where the backend left
+// them out, from the key state the event arrived in.
+void CompleteKeyFactsLocked(RawInput& input, const BYTE* asyncKeys);
+// Offers a key event to the keyboard hooks; true when one swallowed it.
+bool RunKeyboardHooks(const QueueEntry& entry);
+// The WM_INPUT of a key event for the window registered for raw keyboard input.
+void AddRawInputMessage(const QueueEntry& entry, std::vector<MSG>* out);
+// The hooks held by the window end; the grab moves on or is released.
+void EndKeyboardHooksOf(HWND holder, bool notify);
+// The backend reported that the desktop ended the grab held for the window.
+void KeyboardGrabBroken(HWND holder);
+void ForgetKeyboardInputOfLocked(HWND hwnd);
+// Every hook, registration and the grab go (the window system stops).
+void DropKeyboardInput(Backend* backend);
+
 // shell_services.cpp
 void RemoveTrayIconsLocked(HWND hwnd, Backend* backend);  // backend may be null
 void RemoveAllTrayIconsLocked(Backend* backend);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/host/host_internal.h"
+#include "ui/host/key_codes.h"
 #include "ui/host/window_system.h"
 
 namespace Velum {
@@ -247,15 +248,6 @@ void ProcessSentCalls() {
 
 namespace {
 
-UINT GenericKey(UINT vk) {
-  switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
-    default: return vk;
-  }
-}
-
 UINT ButtonKey(MouseButton b) {
   switch (b) {
     case MouseButton::Left: return VK_LBUTTON;
@@ -352,6 +344,7 @@ void PortableSink::OnRawInput(const RawInput& in) {
   QueueEntry e;
   e.kind = EntryKind::Raw;
   e.input = in;
+  CompleteKeyFactsLocked(e.input, s.input.asyncKeys);
   e.msg.time = Velum::GetTickCount();
   e.msg.pt = s.input.asyncCursor;
   s.queue.push_back(e);
@@ -414,6 +407,17 @@ void PortableSink::OnTrayButton(HWND hwnd, UINT id, MouseButton button, bool dow
   PostLocked(hwnd, entry->callbackMessage, id, static_cast<LPARAM>(msg));
 }
 
+void PortableSink::OnKeyboardGrabBroken(HWND hwnd) {
+  HostState& s = State();
+  std::lock_guard<std::mutex> lk(s.lock);
+  if (!IsRunningLocked()) return;
+  QueueEntry e;
+  e.kind = EntryKind::KeyboardGrabBroken;
+  e.msg.hwnd = hwnd;
+  s.queue.push_back(e);
+  WakeLocked();
+}
+
 }  // namespace Host
 
 // ---------------------------------------------------------------------------
@@ -444,6 +448,7 @@ void ShutdownWindowSystem() {
   }
   backend->CancelDialogs();
   for (HWND h : windows) DestroyWindowImpl(h);
+  DropKeyboardInput(backend);
   std::vector<NativeWindow> leftovers;
   {
     std::lock_guard<std::mutex> lk(s.lock);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ui/host/backend.h"
+#include "ui/host/keyboard_input.h"
 #include "ui/host/messages.h"
 
 namespace Velum::Host {
@@ -90,7 +91,7 @@ struct Window {
 // A message waiting in the queue. Posted entries are ready; the others are
 // turned into messages when they reach the front (input routing depends on the
 // capture and focus at that moment, as on Windows).
-enum class EntryKind { Posted, Raw, NativeBounds, NativeShowState };
+enum class EntryKind { Posted, Raw, NativeBounds, NativeShowState, KeyboardGrabBroken };
 
 struct QueueEntry {
   EntryKind kind = EntryKind::Posted;
@@ -180,6 +181,17 @@ struct InputState {
   HWND imeOffTop = nullptr;
 };
 
+struct KeyboardHook {  // an installed WH_KEYBOARD_LL hook
+  HHOOK handle = nullptr;
+  HOOKPROC proc = nullptr;
+  HWND holder = nullptr;  // the window whose native window holds the keyboard grab
+};
+
+struct RawInputRecord {  // what GetRawInputData reads for a WM_INPUT
+  uintptr_t handle = 0;
+  RAWINPUT input;
+};
+
 class PortableSink : public EventSink {
  public:
   void OnRawInput(const RawInput& input) override;
@@ -187,6 +199,7 @@ class PortableSink : public EventSink {
   void OnNativeShowState(HWND hwnd, ShowState state) override;
   void OnCloseRequest(HWND hwnd) override;
   void OnTrayButton(HWND hwnd, UINT id, MouseButton button, bool down, DWORD eventTime) override;
+  void OnKeyboardGrabBroken(HWND hwnd) override;
 };
 
 enum class Phase { NotStarted, Running, Failed };
@@ -220,6 +233,12 @@ struct HostState {
 
   InputState input;
   std::vector<TrayEntry> tray;
+  std::vector<KeyboardHook> hooks;          // newest first
+  uintptr_t nextHook = 1;
+  NativeWindow keyboardGrab = nullptr;      // the native window the backend grabbed the keyboard for
+  std::vector<RAWINPUTDEVICE> rawDevices;   // raw input registrations
+  std::deque<RawInputRecord> rawRecords;    // the latest WM_INPUT records, oldest first
+  uintptr_t nextRawInput = 1;
   std::vector<Monitor> monitors;  // as last read on the UI thread
   Clock::time_point lastPoll;
 };

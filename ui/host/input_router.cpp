@@ -34,15 +34,6 @@ UINT ButtonBase(MouseButton b, bool client) {
   }
 }
 
-UINT GenericKey(UINT vk) {
-  switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
-    default: return vk;
-  }
-}
-
 MSG MakeMessage(const QueueEntry& e, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   MSG m = e.msg;
   m.hwnd = hwnd;
@@ -386,6 +377,9 @@ std::vector<MSG> CookEntry(const QueueEntry& e) {
       if (e.showState == ShowState::Minimized && !IsIconic(e.msg.hwnd)) ShowWindowImpl(e.msg.hwnd, SW_MINIMIZE);
       if (e.showState == ShowState::Normal && IsIconic(e.msg.hwnd)) ShowWindowImpl(e.msg.hwnd, SW_RESTORE);
       return {};
+    case EntryKind::KeyboardGrabBroken:
+      KeyboardGrabBroken(e.msg.hwnd);
+      return {};
     case EntryKind::Raw:
       break;
     default:
@@ -409,8 +403,14 @@ std::vector<MSG> CookEntry(const QueueEntry& e) {
       return out;
     }
     case RawKind::KeyDown:
-    case RawKind::KeyUp:
-      return CookKey(e);
+    case RawKind::KeyUp: {
+      if (RunKeyboardHooks(e)) return {};  // swallowed: no window and no key state sees it
+      std::vector<MSG> out;
+      AddRawInputMessage(e, &out);
+      std::vector<MSG> keys = CookKey(e);
+      out.insert(out.end(), keys.begin(), keys.end());
+      return out;
+    }
     case RawKind::Char:
       return CookChar(e);
     case RawKind::FocusIn:

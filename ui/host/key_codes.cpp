@@ -81,6 +81,15 @@ UINT ScanCodeForVirtualKey(UINT vk, bool keypadEnter, bool* extended) {
   return scan;
 }
 
+UINT GenericKey(UINT vk) {
+  switch (vk) {
+    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
+    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
+    case VK_LMENU: case VK_RMENU: return VK_MENU;
+    default: return vk;
+  }
+}
+
 char32_t UsLayoutCharacter(UINT vk, bool shift) {
   if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk - 'A' + 'a';
   if (vk >= '0' && vk <= '9') return shift ? U")!@#$%^&*("[vk - '0'] : vk;

@@ -10,6 +10,9 @@ namespace Velum {
 // right-hand Ctrl and Alt, the navigation block, keypad Enter and divide).
 // keypadEnter: VK_RETURN of the keypad. 0 for a key without one.
 UINT ScanCodeForVirtualKey(UINT vk, bool keypadEnter, bool* extended);
+// The key both sides of a modifier stand for (VK_SHIFT for VK_LSHIFT and
+// VK_RSHIFT, likewise Ctrl and Alt); any other key is itself.
+UINT GenericKey(UINT vk);
 // The character a key types on a US layout, 0 for none.
 char32_t UsLayoutCharacter(UINT vk, bool shift);
 

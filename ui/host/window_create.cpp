@@ -240,6 +240,7 @@ BOOL DestroyWindowImpl(HWND hwnd) {
       ReleaseCaptureImpl();
     }
   }
+  EndKeyboardHooksOf(hwnd, false);
   CallProc(hwnd, WM_DESTROY, 0, 0);
   for (HWND h : children) DestroyWindowImpl(h);
   NativeWindow native = nullptr;
@@ -254,6 +255,7 @@ BOOL DestroyWindowImpl(HWND hwnd) {
     backend = s.backend.get();
     RemoveTimersLocked(hwnd);
     ForgetWindowInputLocked(hwnd);
+    ForgetKeyboardInputOfLocked(hwnd);
     RemoveTrayIconsLocked(hwnd, backend);
   }
   if (native && backend) backend->DestroyNativeWindow(native);

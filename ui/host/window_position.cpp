@@ -162,7 +162,7 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy,
   }
   if (!(flags & SWP_NOSENDCHANGING)) CallProc(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
 
-  bool activate = false, hidden = false;
+  bool activate = false, hidden = false, unseen = false, destroying = false;
   StackOps stackOps;
   NativeWindow native = nullptr;
   Backend* backend = nullptr;
@@ -259,6 +259,9 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy,
     CollectStackOps(moved, &stackOps);
 
     hidden = wasVisible && !visible;
+    // A window that cannot be seen must not hold the desktop's keyboard.
+    unseen = !w->parent && (!visible || w->minimized);
+    destroying = w->destroying;
     activate = visible && !w->parent && !w->minimized && !(wp.flags & SWP_NOACTIVATE) &&
                !(w->exStyle & WS_EX_NOACTIVATE) && IsEnabledLocked(hwnd) && s.input.active != hwnd;
   }
@@ -268,6 +271,7 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy,
     if (nativeShow) backend->SetShowState(native, nativeState, activate);
     for (auto& [n, above] : stackOps) backend->PlaceBelow(n, above);
   }
+  if (unseen) EndKeyboardHooksOf(hwnd, !destroying);
   CallProc(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   if (hidden) PassActivationOn(hwnd);
   if (activate && IsWindow(hwnd)) ActivateImpl(hwnd, WA_ACTIVE, true);

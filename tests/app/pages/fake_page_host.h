@@ -49,6 +49,7 @@ class FakePageHost final : public Orvane::PageHost {
   void QueueMacro(int macro_id) override { macros.push_back(macro_id); }
   void SwitchProfile(int32_t profile) override;
   void RebuildInterceptTable() override { ++table_rebuilds; }
+  void RefreshPage(int position) override { refreshed_pages.push_back(position); }
   void SetCurrentLightingMode(int32_t mode) override { state_.lighting_mode = mode; }
   bool LoadLayout(int32_t device_type) override;
   Velum::HWND OwnerWindow() override { return owner; }
@@ -74,6 +75,7 @@ class FakePageHost final : public Orvane::PageHost {
   size_t taken = 0;  // commands before this index were taken by the worker
   std::vector<int> macros;
   std::vector<int> selected_pages;
+  std::vector<int> refreshed_pages;
   std::vector<int32_t> switched_profiles;
   std::vector<MessageBoxCall> message_boxes;
   int table_rebuilds = 0;

@@ -19,6 +19,7 @@
 #include "ui/support/headless_dialog.h"
 #include "ui/controls/c_text_button.h"
 #include "ui/controls/m_tab_layout.h"
+#include "ui/host/keyboard_input.h"
 
 namespace OrvaneTest {
 namespace {
@@ -240,7 +241,7 @@ TEST_F(RealPagesTest, EachPageDescribesItsTabTitleIconAndBit) {
       {Page::kCustomKey, 1, u"icon\\tab_customkey.png", 51, 51, u"icon\\icon_keyboard.png", Orvane::kChangeCustomKey,
        {Msg::kKeyMenu, Msg::kSwitchProfile}},
       {Page::kMacro, 2, u"icon\\tab_macro.png", 52, 52, u"icon\\icon_macro.png", Orvane::kChangeMacro,
-       {Msg::kMacroMenu, Msg::kRecorderKey, Velum::WM_INPUT}},
+       {Msg::kMacroMenu, Msg::kRecorderKey, Velum::WM_INPUT, Velum::kKeyboardHookEnded}},
       {Page::kLight, 3, u"icon\\tab_light.png", 53, 53, u"icon\\icon_lightmode.png", Orvane::kChangeLight, {}},
       {Page::kConfig, 5, u"icon\\tab_config.png", 56, 56, u"icon\\icon_config.png", 0, {}},
   };

@@ -167,6 +167,7 @@ NativeWindow GtkBackend::CreateNativeWindow(const NativeWindowSpec& spec) {
   g_signal_connect(w, "configure-event", G_CALLBACK(OnConfigure), n);
   g_signal_connect(w, "window-state-event", G_CALLBACK(OnWindowState), n);
   g_signal_connect(w, "delete-event", G_CALLBACK(OnDelete), n);
+  g_signal_connect(w, "grab-broken-event", G_CALLBACK(OnGrabBroken), n);
   gtk_widget_realize(w);
   if (!n->popup) {
     n->im = gtk_im_multicontext_new();
@@ -183,10 +184,8 @@ void GtkBackend::DestroyNativeWindow(NativeWindow window) {
   auto it = std::find(m_windows.begin(), m_windows.end(), n);
   if (it == m_windows.end()) return;
   m_windows.erase(it);
-  if (m_grab == n) {
-    gdk_seat_ungrab(Seat());
-    m_grab = nullptr;
-  }
+  if (m_grab == n) ReleasePointerGrab();
+  if (m_keyboardGrab == n) ReleaseKeyboardGrab();
   if (n->staleTimer) g_source_remove(n->staleTimer);
   if (n->stateTimer) g_source_remove(n->stateTimer);
   g_signal_handlers_disconnect_by_data(n->window, n);
@@ -354,8 +353,7 @@ void GtkBackend::Update(NativeWindow window, cairo_surface_t* picture, const REC
 void GtkBackend::SetCapture(NativeWindow window) {
   auto* n = static_cast<Native*>(window);
   if (m_grab == n) return;
-  if (m_grab) gdk_seat_ungrab(Seat());
-  m_grab = nullptr;
+  if (m_grab) ReleasePointerGrab();
   if (!n) return;
   GdkWindow* gw = gtk_widget_get_window(n->window);
   if (gw && gdk_window_is_visible(gw) &&
@@ -363,6 +361,66 @@ void GtkBackend::SetCapture(NativeWindow window) {
           GDK_GRAB_SUCCESS) {
     m_grab = n;
   }
+}
+
+void GtkBackend::ReleasePointerGrab() {
+  m_grab = nullptr;
+  if (!m_keyboardGrab) {
+    gdk_seat_ungrab(Seat());
+    return;
+  }
+  // The seat's ungrab would end the keyboard grab as well.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  if (GdkDevice* pointer = gdk_seat_get_pointer(Seat())) gdk_device_ungrab(pointer, GDK_CURRENT_TIME);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard grab
+// ---------------------------------------------------------------------------
+
+bool GtkBackend::GrabKeyboard(NativeWindow window) {
+  auto* n = static_cast<Native*>(window);
+  if (n == m_keyboardGrab) return true;
+  if (!n) {
+    ReleaseKeyboardGrab();
+    return true;
+  }
+  if (std::find(m_windows.begin(), m_windows.end(), n) == m_windows.end()) return false;
+  GdkWindow* gw = gtk_widget_get_window(n->window);
+  if (!gw || !gdk_window_is_viewable(gw)) return false;
+  // The grab moves: a report that the old one broke is ours, not the desktop's.
+  Native* old = m_keyboardGrab;
+  m_keyboardGrab = n;
+  GdkGrabStatus status =
+      gdk_seat_grab(Seat(), gw, GDK_SEAT_CAPABILITY_KEYBOARD, FALSE, nullptr, nullptr, nullptr, nullptr);
+  if (status != GDK_GRAB_SUCCESS) {
+    m_keyboardGrab = old;
+    return false;
+  }
+  gdk_display_flush(gdk_display_get_default());
+  return true;
+}
+
+void GtkBackend::ReleaseKeyboardGrab() {
+  if (!m_keyboardGrab) return;
+  m_keyboardGrab = nullptr;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  if (GdkDevice* keyboard = gdk_seat_get_keyboard(Seat())) gdk_device_ungrab(keyboard, GDK_CURRENT_TIME);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  // Other programs get their keys back now, not at the next wait.
+  gdk_display_flush(gdk_display_get_default());
+}
+
+gboolean GtkBackend::OnGrabBroken(GtkWidget*, GdkEventGrabBroken* e, gpointer data) {
+  auto* n = static_cast<Native*>(data);
+  GtkBackend* b = n->backend;
+  if (!e->keyboard || b->m_keyboardGrab != n) return FALSE;
+  // Moved to another window of ours on purpose: not broken.
+  if (e->grab_window && e->grab_window == gtk_widget_get_window(n->window)) return FALSE;
+  b->m_keyboardGrab = nullptr;
+  b->m_sink->OnKeyboardGrabBroken(n->hwnd);
+  return FALSE;
 }
 
 void GtkBackend::SetCursor(NativeWindow window, UINT cursorId) {
@@ -515,8 +573,26 @@ void GtkBackend::OnImCommit(GtkIMContext*, const gchar* text, gpointer data) {
   g_free(chars);
 }
 
+void GtkBackend::SendGrabbedKey(Native* n, GdkEventKey* e) {
+  RawInput in;
+  in.kind = e->type == GDK_KEY_PRESS ? RawKind::KeyDown : RawKind::KeyUp;
+  in.window = n->hwnd;
+  bool keypadEnter = false;
+  in.vk = VirtualKeyFromGdk(e->keyval, e->hardware_keycode, &keypadEnter);
+  if (!in.vk) return;
+  in.scanCode = ScanCodeFromX(e->hardware_keycode, &in.extended);
+  in.extended = in.extended || keypadEnter;
+  in.ch = gdk_keyval_to_unicode(e->keyval);
+  in.eventTime = e->time;
+  n->backend->m_sink->OnRawInput(in);
+}
+
 gboolean GtkBackend::OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
   auto* n = static_cast<Native*>(data);
+  if (n->backend->m_keyboardGrab) {
+    SendGrabbedKey(n, e);
+    return TRUE;
+  }
   if (n->im && !n->imOff) {
     if (e->type == GDK_KEY_PRESS) n->backend->PlaceInputMethodCursor(n);
     n->filtering = true;

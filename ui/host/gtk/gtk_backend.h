@@ -52,6 +52,7 @@ class GtkBackend : public Backend {
   void Update(NativeWindow window, cairo_surface_t* picture, const RECT& dirty) override;
 
   void SetCapture(NativeWindow window) override;
+  bool GrabKeyboard(NativeWindow window) override;
   void SetCursor(NativeWindow window, UINT cursorId) override;
   bool GetCursorPos(POINT* point) override;
   bool SetCursorPos(POINT point) override;
@@ -150,6 +151,13 @@ class GtkBackend : public Backend {
   static gboolean OnStaleTimer(gpointer data);
   static gboolean OnStateTimer(gpointer data);
   static gboolean OnTrayButton(GtkStatusIcon*, GdkEventButton* e, gpointer data);
+  static gboolean OnGrabBroken(GtkWidget*, GdkEventGrabBroken* e, gpointer data);
+  // A key event while the keyboard is grabbed: the key as it is, past the
+  // input method, with its scan code.
+  static void SendGrabbedKey(Native* n, GdkEventKey* e);
+  // Ends the pointer grab and leaves a keyboard grab in place.
+  void ReleasePointerGrab();
+  void ReleaseKeyboardGrab();
 
   void ApplyInputShape(Native* n);
   // Tells the window's input method where the caret of its focused text
@@ -160,7 +168,8 @@ class GtkBackend : public Backend {
   EventSink* m_sink = nullptr;
   bool m_started = false;
   std::vector<Native*> m_windows;  // owned
-  Native* m_grab = nullptr;
+  Native* m_grab = nullptr;          // holds the pointer grab (capture)
+  Native* m_keyboardGrab = nullptr;  // holds the keyboard grab (keyboard hook)
   std::map<std::pair<HWND, UINT>, Tray*> m_tray;  // owned
   std::vector<Dialog*> m_dialogs;                  // owned, open
   std::vector<std::unique_ptr<NativeEditor>> m_editors;

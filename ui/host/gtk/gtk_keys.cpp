@@ -92,7 +92,48 @@ UINT VirtualKeyFromPosition(unsigned evdev) {
   }
 }
 
+struct ScanEntry {
+  unsigned evdev;
+  UINT scan;
+  bool extended;
+};
+
+// Keys past the main block, whose evdev codes are not their scan codes.
+const ScanEntry kScans[] = {
+    {69, 0x45, true},   // Num Lock (Pause shares its code without the prefix)
+    {96, 0x1C, true},   // keypad Enter
+    {97, 0x1D, true},   // right Ctrl
+    {98, 0x35, true},   // keypad /
+    {99, 0x37, true},   // Print Screen
+    {100, 0x38, true},  // right Alt
+    {102, 0x47, true},  {103, 0x48, true}, {104, 0x49, true}, {105, 0x4B, true},  // Home, Up, Page Up, Left
+    {106, 0x4D, true},  {107, 0x4F, true}, {108, 0x50, true}, {109, 0x51, true},  // Right, End, Down, Page Down
+    {110, 0x52, true},  {111, 0x53, true},                                       // Insert, Delete
+    {113, 0x20, true},  {114, 0x2E, true}, {115, 0x30, true},                    // mute, volume down, up
+    {119, 0x45, false},                                                          // Pause
+    {125, 0x5B, true},  {126, 0x5C, true}, {127, 0x5D, true},                    // Windows keys, Application
+    {128, 0x68, true},  {140, 0x21, true}, {155, 0x6C, true}, {156, 0x66, true},  // stop, calculator, mail, favourites
+    {157, 0x6B, true},  {158, 0x6A, true}, {159, 0x69, true},                    // my computer, back, forward
+    {163, 0x19, true},  {164, 0x22, true}, {165, 0x10, true}, {166, 0x24, true},  // next, play, previous, stop media
+    {172, 0x32, true},  {173, 0x67, true}, {217, 0x65, true}, {226, 0x6D, true},  // home page, refresh, search, media
+};
+
 }  // namespace
+
+UINT ScanCodeFromX(uint16_t hardwareKeycode, bool* extended) {
+  if (extended) *extended = false;
+  if (hardwareKeycode < 8) return 0;
+  unsigned evdev = hardwareKeycode - 8u;
+  for (const ScanEntry& e : kScans) {
+    if (e.evdev == evdev) {
+      if (extended) *extended = e.extended;
+      return e.scan;
+    }
+  }
+  // The main block, the function keys up to F12 and the rest of the keypad
+  // send their evdev code.
+  return evdev >= 1 && evdev <= 88 ? evdev : 0;
+}
 
 UINT VirtualKeyFromGdk(unsigned keyval, uint16_t hardwareKeycode, bool* keypadEnter) {
   if (keypadEnter) *keypadEnter = keyval == GDK_KEY_KP_Enter;

@@ -73,6 +73,7 @@ void HeadlessBackend::DestroyNativeWindow(NativeWindow window) {
   std::lock_guard<std::mutex> lk(m_lock);
   auto it = std::find(m_windows.begin(), m_windows.end(), static_cast<NativeRecord*>(window));
   if (it == m_windows.end()) return;
+  if (m_keyboardGrab == *it) m_keyboardGrab = nullptr;
   delete *it;
   m_windows.erase(it);
 }
@@ -107,6 +108,42 @@ void HeadlessBackend::PlaceBelow(NativeWindow, NativeWindow) {}
 void HeadlessBackend::Focus(NativeWindow) {}
 void HeadlessBackend::Update(NativeWindow, cairo_surface_t*, const RECT&) {}
 void HeadlessBackend::SetCapture(NativeWindow) {}
+
+// Like a desktop, the headless one grants the keyboard only to a window that can be seen.
+bool HeadlessBackend::GrabKeyboard(NativeWindow window) {
+  std::lock_guard<std::mutex> lk(m_lock);
+  auto* r = static_cast<NativeRecord*>(window);
+  if (!r) {
+    m_keyboardGrab = nullptr;
+    return true;
+  }
+  if (m_refuseGrab || std::find(m_windows.begin(), m_windows.end(), r) == m_windows.end()) return false;
+  if (r->state != ShowState::Normal && r->state != ShowState::Maximized) return false;
+  m_keyboardGrab = r;
+  return true;
+}
+
+HWND HeadlessBackend::KeyboardGrabHolder() {
+  std::lock_guard<std::mutex> lk(m_lock);
+  return m_keyboardGrab ? m_keyboardGrab->hwnd : nullptr;
+}
+
+void HeadlessBackend::SetKeyboardGrabRefused(bool refused) {
+  std::lock_guard<std::mutex> lk(m_lock);
+  m_refuseGrab = refused;
+}
+
+HWND HeadlessBackend::BreakKeyboardGrab() {
+  HWND holder = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(m_lock);
+    if (!m_keyboardGrab) return nullptr;
+    holder = m_keyboardGrab->hwnd;
+    m_keyboardGrab = nullptr;
+  }
+  m_sink->OnKeyboardGrabBroken(holder);
+  return holder;
+}
 
 void HeadlessBackend::SetCursor(NativeWindow, UINT cursorId) {
   std::lock_guard<std::mutex> lk(m_lock);

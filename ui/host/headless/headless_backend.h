@@ -46,6 +46,7 @@ class HeadlessBackend : public Backend {
   void Update(NativeWindow window, cairo_surface_t* picture, const RECT& dirty) override;
 
   void SetCapture(NativeWindow window) override;
+  bool GrabKeyboard(NativeWindow window) override;
   void SetCursor(NativeWindow window, UINT cursorId) override;
   bool GetCursorPos(POINT* point) override;
   bool SetCursorPos(POINT point) override;
@@ -76,6 +77,10 @@ class HeadlessBackend : public Backend {
   std::u16string LastMessageBoxText();
   void SetScreen(const RECT& area, const RECT& work);
   void SetTrayArea(bool present);
+  HWND KeyboardGrabHolder();
+  void SetKeyboardGrabRefused(bool refused);
+  // Drops the grab as a desktop would; the window it was held for, or null.
+  HWND BreakKeyboardGrab();
 
  private:
   struct NativeRecord {
@@ -102,6 +107,8 @@ class HeadlessBackend : public Backend {
   std::u16string m_lastMessageBox;
   Monitor m_screen;
   bool m_trayArea = true;
+  NativeRecord* m_keyboardGrab = nullptr;  // the window the keyboard is grabbed for
+  bool m_refuseGrab = false;
 };
 
 }  // namespace Velum::Host

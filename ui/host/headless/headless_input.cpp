@@ -5,6 +5,7 @@
 #include "ui/host/headless/headless_backend.h"
 #include "ui/host/host_state.h"
 #include "ui/host/key_codes.h"
+#include "ui/host/keyboard_input.h"
 #include "ui/host/window_system.h"
 
 namespace Velum::Headless {
@@ -95,6 +96,20 @@ bool ClickAt(HWND hwnd, int x, int y, Button button, DWORD time) {
 bool KeyDown(UINT vk, DWORD time) { return KeyEvent(RawKind::KeyDown, vk, time); }
 bool KeyUp(UINT vk, DWORD time) { return KeyEvent(RawKind::KeyUp, vk, time); }
 bool KeyPress(UINT vk, DWORD time) { return KeyDown(vk, time) && KeyUp(vk, time); }
+
+bool InjectKey(UINT vk, UINT scanCode, DWORD flags, DWORD time) {
+  HeadlessBackend* b = HeadlessBackend::Current();
+  if (!b) return false;
+  RawInput in;
+  in.kind = (flags & LLKHF_UP) ? RawKind::KeyUp : RawKind::KeyDown;
+  in.vk = vk;
+  in.scanCode = scanCode;
+  in.extended = (flags & LLKHF_EXTENDED) != 0;
+  in.hookFlags = static_cast<int>(flags);
+  in.eventTime = Now(time);
+  in.screen = b->Pointer();
+  return Send(b, in);
+}
 
 bool Char(char32_t ch) {
   HeadlessBackend* b = HeadlessBackend::Current();
@@ -261,6 +276,23 @@ bool SetScreen(const RECT& area, const RECT& work) {
   if (!b) return false;
   b->SetScreen(area, work);
   return true;
+}
+
+HWND KeyboardGrabHolder() {
+  HeadlessBackend* b = HeadlessBackend::Current();
+  return b ? b->KeyboardGrabHolder() : nullptr;
+}
+
+bool SetKeyboardGrabRefused(bool refused) {
+  HeadlessBackend* b = HeadlessBackend::Current();
+  if (!b) return false;
+  b->SetKeyboardGrabRefused(refused);
+  return true;
+}
+
+bool BreakKeyboardGrab() {
+  HeadlessBackend* b = HeadlessBackend::Current();
+  return b && b->BreakKeyboardGrab() != nullptr;
 }
 
 }  // namespace Velum::Headless

@@ -47,6 +47,11 @@ bool ClickAt(HWND hwnd, int x, int y, Button button = Button::Left, DWORD time =
 bool KeyDown(UINT vk, DWORD time = 0);
 bool KeyUp(UINT vk, DWORD time = 0);
 bool KeyPress(UINT vk, DWORD time = 0);  // down and up
+// A key event as the desktop's keyboard reports it to a keyboard hook
+// (keyboard_input.h): its set-1 scan code and LLKHF_* flags as given
+// (LLKHF_UP makes it a release, LLKHF_EXTENDED an extended key), whatever
+// the key state says.
+bool InjectKey(UINT vk, UINT scanCode, DWORD flags, DWORD time = 0);
 // A character without a key (WM_CHAR only; two for a character outside the BMP).
 bool Char(char32_t ch);
 bool TypeText(const std::u16string& text);
@@ -105,6 +110,18 @@ bool SetFileDialogAnswer(const std::u16string& path);
 FileDialogOptions LastFileDialog(bool* save = nullptr);
 bool SetMessageBoxAnswer(int answer);  // IDOK by default
 std::u16string LastMessageBoxText();
+
+// ---------------------------------------------------------------------------
+// Keyboard grab (the desktop side of the keyboard hook)
+// ---------------------------------------------------------------------------
+
+// The window the desktop's keyboard is grabbed for; null when none.
+HWND KeyboardGrabHolder();
+// Whether the desktop refuses keyboard grabs (it grants them by default).
+bool SetKeyboardGrabRefused(bool refused);
+// The desktop ends the grab (another program took the keyboard), as it
+// reports that to the program; false when none was held.
+bool BreakKeyboardGrab();
 
 // ---------------------------------------------------------------------------
 // Screen
