@@ -1,5 +1,6 @@
 #include "app/pages/music_panel.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -67,11 +68,13 @@ constexpr uint32_t kCaptionColour = 0xFFDCDCDC;
 constexpr uint32_t kNoteColour = 0xFFFFC04D;
 constexpr int kCaptionSize = 14;
 
-// Placement, relative to the panel's area.
-constexpr int kCaptionWidth = 190;
-constexpr int kControlLeft = 200;      // from the column's left
-constexpr int kControlWidth = 240;
-constexpr int kColumnWidth = 560;
+// Placement, relative to the panel's area: two columns, each a caption and
+// a control; the columns share the width, the captions take what the
+// controls leave.
+constexpr int kCaptionMax = 190;
+constexpr int kCaptionMin = 110;
+constexpr int kControlMax = 260;
+constexpr int kGap = 10;
 constexpr int kListHeight = 38;        // the combo box picture's height
 constexpr int kSliderTop = 58;         // the second row
 constexpr int kSliderHeight = 56;      // the thumb and the value under it
@@ -169,13 +172,17 @@ void MusicPanel::Layout(const CRect& area) {
   if (container_ == nullptr) return;
   const int left = area.left;
   const int top = area.top;
+  const int column_width = area.Width() / 2;
+  const int control_width = std::min(kControlMax, column_width - kCaptionMin - 2 * kGap);
+  const int caption_width = std::clamp(column_width - control_width - 2 * kGap, kCaptionMin, kCaptionMax);
   auto place = [](Velum::MControl* control, CRect rect) {
     if (control != nullptr) control->SetRect(rect);
   };
   auto row = [&](int column, int y, int height, Velum::MControl* caption, Velum::MControl* control) {
-    const int x = left + column * kColumnWidth;
-    place(caption, CRect(x, top + y, x + kCaptionWidth, top + y + kListHeight));
-    place(control, CRect(x + kControlLeft, top + y, x + kControlLeft + kControlWidth, top + y + height));
+    const int x = left + column * column_width;
+    const int control_left = x + caption_width + kGap;
+    place(caption, CRect(x, top + y, x + caption_width, top + y + kListHeight));
+    place(control, CRect(control_left, top + y, control_left + control_width, top + y + height));
   };
   row(0, 0, kListHeight, pattern_caption_, pattern_list_);
   row(0, kSliderTop, kSliderHeight, gain_caption_, gain_slider_);
@@ -186,11 +193,11 @@ void MusicPanel::Layout(const CRect& area) {
   row(0, kSliderTop, kSliderHeight, level_gain_caption_, level_gain_slider_);
   row(1, 0, kListHeight, interval_caption_, interval_list_);
   row(1, kSliderTop, kListHeight, colour_caption_, nullptr);
-  const int swatches = left + kColumnWidth + kControlLeft;
+  const int swatches = left + column_width + caption_width + kGap;
+  const int step = std::min(kSwatchStep, control_width / 7);
   const int swatch_top = top + kSliderTop + (kListHeight - kSwatch) / 2;
   for (int i = 0; i <= static_cast<int>(kLastColour - kFirstColour); ++i) {
-    place(colours_[i], CRect(swatches + i * kSwatchStep, swatch_top, swatches + i * kSwatchStep + kSwatch,
-                             swatch_top + kSwatch));
+    place(colours_[i], CRect(swatches + i * step, swatch_top, swatches + i * step + kSwatch, swatch_top + kSwatch));
   }
   place(screen_note_, CRect(left, top, area.right, top + kListHeight));
 }
