@@ -12,8 +12,12 @@
 // |                                     | then 2, 4 and at most 8 s                     |
 // | Stop                                | everything released, the session ends         |
 //
-// The sink's ticks are kept by the session's own deadline (the poll's
-// timeout), so that they come whether a server answers or not.
+// The sink's ticks are kept by the session's own deadlines, so that they come
+// whether a server answers or not. Once the stream runs, the thread does not
+// wake for every block the server sends (a low-latency output sends hundreds
+// a second): it sleeps until the sink's next tick and then takes every block
+// that came, newest last, just before the tick. While a connection or a
+// stream is being made it follows the server's answers as they come.
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/mainloop.h>
@@ -39,8 +43,8 @@ using std::chrono::milliseconds;
 constexpr milliseconds kFirstRetry{1000};
 constexpr milliseconds kLongestRetry{8000};
 constexpr milliseconds kStreamRetry{1000};
-// Small fragments keep the time from a sound to its level report short.
-constexpr pa_usec_t kFragmentUsec = 5000;
+// Small blocks: the server sends what was played soon after it was played.
+constexpr pa_usec_t kBlockUsec = 5000;
 constexpr const char* kDefaultMonitor = "@DEFAULT_MONITOR@";
 
 class PulseAudioCapture;
@@ -57,8 +61,9 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // One pass: the sink's tick when due, a connection when due, then one poll
-  // of the main loop until the next deadline or a wakeup.
+  // One pass: what the server sent, the sink's tick when due, a connection
+  // when due, then a wait until the next deadline, a wakeup or (while
+  // connecting) the server's next answer.
   void Iterate(bool tick_now);
 
  private:
@@ -69,6 +74,10 @@ class Session {
   static void OnStreamRead(pa_stream* stream, size_t bytes, void* self);
 
   void Connect(Clock::time_point now);
+  // Dispatches what the server sent, without waiting.
+  void Drain();
+  // Whether a connection or a stream is being made.
+  bool Settling() const;
   void AskDefaultSink();
   void RecordMonitor();
   void DropStream();
@@ -119,15 +128,19 @@ class PulseAudioCapture final : public AudioCapture {
   }
 
   void Stop() override {
-    std::lock_guard lock(mutex_);
-    wanted_ = false;
-    WakeLocked();
+    {
+      std::lock_guard lock(mutex_);
+      wanted_ = false;
+      WakeLocked();
+    }
+    changed_.notify_all();
   }
 
   void StopAndWait() override {
     std::unique_lock lock(mutex_);
     wanted_ = false;
     WakeLocked();
+    changed_.notify_all();
     changed_.wait(lock, [this] { return !in_session_; });
   }
 
@@ -147,6 +160,16 @@ class PulseAudioCapture final : public AudioCapture {
     std::lock_guard lock(mutex_);
     *tick_now = std::exchange(tick_now_, false);
     return wanted_ && !quit_ && sink_ == &sink;
+  }
+  // Sleeps until `deadline` or until Start or Stop has something to say.
+  void WaitUntil(Clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    auto told = [this] { return quit_ || !wanted_ || tick_now_; };
+    if (deadline == Clock::time_point::max()) {
+      changed_.wait(lock, told);
+    } else {
+      changed_.wait_until(lock, deadline, told);
+    }
   }
   void SetStatus(Status status, const std::string& source) {
     std::lock_guard lock(mutex_);
@@ -192,7 +215,7 @@ class PulseAudioCapture final : public AudioCapture {
   }
 
   mutable std::mutex mutex_;         // guards everything below but the thread
-  std::condition_variable changed_;  // wanted_, quit_, in_session_
+  std::condition_variable changed_;  // wanted_, quit_, tick_now_, in_session_
   AudioSink* sink_ = nullptr;
   bool wanted_ = false;
   bool quit_ = false;
@@ -209,13 +232,19 @@ class PulseAudioCapture final : public AudioCapture {
 // ---------------------------------------------------------------------------
 
 void Session::Iterate(bool tick_now) {
+  Drain();
   Clock::time_point now = Clock::now();
-  if (tick_now || now >= tick_at_) tick_at_ = sink_.OnTick(now);
+  Cleanup(now);
   if (context_ == nullptr && now >= connect_at_) Connect(now);
   if (context_ != nullptr && now >= ask_at_) AskDefaultSink();
+  if (tick_now || now >= tick_at_) tick_at_ = sink_.OnTick(now);
 
-  Clock::time_point deadline = std::min({tick_at_, context_ == nullptr ? connect_at_ : ask_at_});
-  int timeout_usec = -1;  // until a wakeup or an event
+  const Clock::time_point deadline = std::min({tick_at_, context_ == nullptr ? connect_at_ : ask_at_});
+  if (!Settling()) {
+    owner_.WaitUntil(deadline);
+    return;
+  }
+  int timeout_usec = -1;  // until the server answers or a wakeup
   if (deadline != Clock::time_point::max()) {
     auto wait = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now()).count();
     timeout_usec = static_cast<int>(std::clamp<int64_t>(wait, 0, 60'000'000));
@@ -223,7 +252,19 @@ void Session::Iterate(bool tick_now) {
   if (pa_mainloop_prepare(loop_, timeout_usec) < 0) return;
   pa_mainloop_poll(loop_);  // a failed poll still leaves the loop to dispatch
   pa_mainloop_dispatch(loop_);
-  Cleanup(Clock::now());
+}
+
+void Session::Drain() {
+  // Bounded: a server flooding the socket cannot hold the tick back for long.
+  for (int pass = 0; pass < 256; ++pass) {
+    if (pa_mainloop_iterate(loop_, 0, nullptr) <= 0) return;
+  }
+}
+
+bool Session::Settling() const {
+  if (context_ == nullptr) return false;  // waiting to connect again: nothing to follow
+  if (pa_context_get_state(context_) != PA_CONTEXT_READY) return true;
+  return stream_ != nullptr && pa_stream_get_state(stream_) != PA_STREAM_READY;
 }
 
 void Session::Connect(Clock::time_point now) {
@@ -294,7 +335,7 @@ void Session::RecordMonitor() {
   attr.tlength = static_cast<uint32_t>(-1);
   attr.prebuf = static_cast<uint32_t>(-1);
   attr.minreq = static_cast<uint32_t>(-1);
-  attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentUsec, &spec));
+  attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kBlockUsec, &spec));
   // The output's own rate and channels (no resampling), float samples; not
   // moved elsewhere when the output goes (it is asked again instead), and
   // never the reason an idle output stays awake.
