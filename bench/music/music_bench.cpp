@@ -10,41 +10,26 @@
 //                   (capture, analyser, key sampling) and a worker thread
 //                   streaming a frame every 16 ms (62.5 frames a second) to
 //                   the simulated keyboard, for 10 s: their processor time
-//                   as percent of one core; the sound server's share is
-//                   shown apart
+//                   as percent of one core; the sound server's share apart
 //
 // Usage: bench_music [--onsets N] [--seconds S]
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "app/main_window_state.h"
-#include "app/music_lighting.h"
-#include "device/keyboard_protocol.h"
-#include "files/layout_model.h"
+#include "lighting_bench_support.h"
 #include "platform/audio_capture.h"
 #include "platform/screen_capture.h"
-#include "device/keyboard_link.h"
-#include "device/sleeper.h"
-#include "platform/current_thread.h"
-#include "sim/sim_hid_bus.h"
-#include "sim/sim_presets.h"
 #include "support/pulse_daemon.h"
 #include "support/thread_activity.h"
 
 namespace {
 
 using namespace Orvane;
-using Clock = std::chrono::steady_clock;
+using namespace OrvaneBench;
 using std::chrono::milliseconds;
 
 constexpr int kThreshold = 32;  // the square tone gives 64
@@ -55,37 +40,6 @@ class NoScreen final : public ScreenCapture {
   const uint32_t* Capture() override { return nullptr; }
   void Close() override {}
 };
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  const double at = p * (values.size() - 1);
-  const size_t below = static_cast<size_t>(at);
-  const size_t above = std::min(below + 1, values.size() - 1);
-  return values[below] + (values[above] - values[below]) * (at - below);
-}
-
-// A T880-sized grid: 6 rows of 23 columns, every cell a key.
-LayoutModel FullLayout() {
-  LayoutModel layout;
-  layout.row_count = 6;
-  layout.col_count = 23;
-  int led = 0;
-  for (int r = 0; r < 6; ++r) {
-    for (int c = 0; c < 23; ++c, ++led) {
-      layout.key_grid[r][c] = static_cast<uint8_t>(4 + led);
-      layout.light_index_map[4 + led] = led;
-    }
-  }
-  return layout;
-}
-
-int ArgOr(int argc, char** argv, const char* name, int fallback) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-  return fallback;
-}
 
 bool IsLoudLevel(const SimReport& report) {
   const auto& b = report.bytes;
@@ -104,19 +58,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no sound server: %s\n", daemon.Error().c_str());
     return 1;
   }
-  SimHidBus bus;
-  auto keyboard = bus.Plug(T880CableConfig());
-  SystemSleeper sleeper;
-  KeyboardLink link(bus, sleeper);
-  link.AddCatalogEntry(0x1209, 0x0880, u"Brindle T880-RGB", 201, 0, u"VID_1209&PID_0880&MI_02");
-  if (!link.Rescan().present) return 1;
-  KeyboardProtocol protocol(link, sleeper);  // the protocol's real waits
-
+  SimulatedKeyboard sim;
+  if (!sim.present) return 1;
   MainWindowState state;
-  state.PublishLayout(FullLayout());
+  state.PublishLayout(T880SizedLayout());
   auto capture = CreatePulseAudioCapture();
   NoScreen screen;
-  MusicLighting lighting(state, *capture, screen, protocol, [] { return 0; });
+  MusicLighting lighting(state, *capture, screen, sim.protocol, [] { return 0; });
   OrvaneTest::TonePlayer player("testsink");
   if (!player.Ok()) return 1;
 
@@ -135,16 +83,16 @@ int main(int argc, char** argv) {
   std::vector<double> latencies;
   for (int i = 0; i < onsets; ++i) {
     std::this_thread::sleep_for(milliseconds(150 + spread(random)));
-    keyboard->ClearReports();
+    sim.keyboard->ClearReports();
     player.SetTone(true);
-    Clock::time_point onset{};
     const auto give_up = Clock::now() + std::chrono::seconds(2);
     bool found = false;
     while (!found && Clock::now() < give_up) {
       std::this_thread::sleep_for(milliseconds(2));
-      onset = player.ToneHeardAt();
-      for (const SimReport& report : keyboard->AcceptedReports()) {
-        if (onset.time_since_epoch().count() != 0 && report.received >= onset && IsLoudLevel(report)) {
+      const Clock::time_point onset = player.ToneHeardAt();
+      if (onset.time_since_epoch().count() == 0) continue;
+      for (const SimReport& report : sim.keyboard->AcceptedReports()) {
+        if (report.received >= onset && IsLoudLevel(report)) {
           latencies.push_back(Ms(report.received - onset));
           found = true;
           break;
@@ -159,7 +107,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(milliseconds(120));
   }
   std::printf("onset -> level report: p50 %.1f ms, p99 %.1f ms (min %.1f, max %.1f, %d onsets; goal p50 <= 25, p99 <= 45)\n",
-              Percentile(latencies, 0.5), Percentile(latencies, 0.99), *std::min_element(latencies.begin(), latencies.end()),
+              Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+              *std::min_element(latencies.begin(), latencies.end()),
               *std::max_element(latencies.begin(), latencies.end()), onsets);
 
   // ---- streaming family A at 62.5 frames a second ----
@@ -168,38 +117,34 @@ int main(int argc, char** argv) {
   state.music.layer_version = 1;
   lighting.StartVisualiser();
   player.SetTone(true);
-  std::atomic<bool> streaming{true};
-  std::thread worker([&] {
-    SetThreadName("bench-worker");
-    auto next = Clock::now();
-    while (streaming) {
-      lighting.StreamFrame();
-      next += milliseconds(16);
-      std::this_thread::sleep_until(next);
-    }
-  });
-  std::this_thread::sleep_for(milliseconds(500));
-  keyboard->ClearReports();  // the simulator keeps every report; it need not hold 10 s of them
-  const int frames_before = keyboard->State().stream_frames;
-  const long capture_before = OrvaneTest::ThreadCpuTicks("orvane-audio");
-  const long worker_before = OrvaneTest::ThreadCpuTicks("bench-worker");
-  const long server_before = OrvaneTest::ProcessCpuTicks(daemon.Pid());
-  const Clock::time_point from = Clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  const double wall = Ms(Clock::now() - from) / 1000.0;
-  const long capture_ticks = OrvaneTest::ThreadCpuTicks("orvane-audio") - capture_before;
-  const long worker_ticks = OrvaneTest::ThreadCpuTicks("bench-worker") - worker_before;
-  const long server_ticks = OrvaneTest::ProcessCpuTicks(daemon.Pid()) - server_before;
-  const int frames = keyboard->State().stream_frames - frames_before;
-  streaming = false;
-  worker.join();
-  const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-  const double capture_pct = 100.0 * capture_ticks * tick / wall;
-  const double worker_pct = 100.0 * worker_ticks * tick / wall;
-  std::printf("streaming family A: %.2f %% of one core (capture and analyser %.2f %%, stream worker %.2f %%; goal <= 2 %%)\n",
-              capture_pct + worker_pct, capture_pct, worker_pct);
-  std::printf("  %d frames in %.1f s (%.1f a second); the sound server used %.2f %% apart\n", frames, wall,
-              frames / wall, 100.0 * server_ticks * tick / wall);
+  {
+    StreamingWorker worker(lighting);
+    std::this_thread::sleep_for(milliseconds(500));
+    sim.keyboard->ClearReports();  // the simulator keeps every report; it need not hold 10 s of them
+    const int frames_before = sim.keyboard->State().stream_frames;
+    const long capture_before = OrvaneTest::ThreadCpuTicks("orvane-audio");
+    const long switches_before = OrvaneTest::ThreadSwitches("orvane-audio");
+    const long worker_before = OrvaneTest::ThreadCpuTicks(StreamingWorker::kName);
+    const long server_before = OrvaneTest::ProcessCpuTicks(daemon.Pid());
+    const Clock::time_point from = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double wall = Ms(Clock::now() - from) / 1000.0;
+    const long capture_ticks = OrvaneTest::ThreadCpuTicks("orvane-audio") - capture_before;
+    const long switches = OrvaneTest::ThreadSwitches("orvane-audio") - switches_before;
+    const long worker_ticks = OrvaneTest::ThreadCpuTicks(StreamingWorker::kName) - worker_before;
+    const long server_ticks = OrvaneTest::ProcessCpuTicks(daemon.Pid()) - server_before;
+    const int frames = sim.keyboard->State().stream_frames - frames_before;
+    const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double capture_pct = 100.0 * static_cast<double>(capture_ticks) * tick / wall;
+    const double worker_pct = 100.0 * static_cast<double>(worker_ticks) * tick / wall;
+    std::printf("streaming family A: %.2f %% of one core (capture and analyser %.2f %%, stream worker %.2f %%; "
+                "goal <= 2 %%)\n",
+                capture_pct + worker_pct, capture_pct, worker_pct);
+    std::printf("  %d frames in %.1f s (%.1f a second), the capture thread woke %.0f times a second; the worker's "
+                "share includes the simulated keyboard's decoding; the sound server used %.2f %% apart\n",
+                frames, wall, frames / wall, static_cast<double>(switches) / wall,
+                100.0 * static_cast<double>(server_ticks) * tick / wall);
+  }
   lighting.Shutdown();
   return 0;
 }

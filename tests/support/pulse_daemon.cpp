@@ -190,7 +190,10 @@ TonePlayer::~TonePlayer() {
   delete state_;
 }
 
-void TonePlayer::SetTone(bool on) { state_->tone = on; }
+void TonePlayer::SetTone(bool on) {
+  if (!on) state_->heard_at = 0;  // the next onset is told anew
+  state_->tone = on;
+}
 
 std::chrono::steady_clock::time_point TonePlayer::ToneHeardAt() const {
   return Clock::time_point(Clock::duration(state_->heard_at.load()));

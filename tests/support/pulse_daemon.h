@@ -51,7 +51,8 @@ class TonePlayer {
   // From the next piece on.
   void SetTone(bool on);
   // When the first piece of the tone turned on last reaches the sink, by the
-  // stream's latency after it was written; the epoch until then.
+  // stream's latency after it was written; the epoch until then, and again
+  // once the tone is turned off.
   std::chrono::steady_clock::time_point ToneHeardAt() const;
 
  private:
