@@ -47,14 +47,18 @@ void MusicLighting::StartVisualiser() {
 }
 
 void MusicLighting::Update() {
-  const int32_t flags = state_.lighting_flags;
-  const bool seen = light_seen_;
-  const bool music = seen && (flags & kMusicLightingFlag) != 0;
-  const bool screen = seen && (flags & kScreenLightingFlag) != 0;
   std::shared_ptr<const LayoutModel> layout = state_.Layout();
   screen_.SetGrid(layout->col_count, layout->row_count);
+  bool music = false;
+  bool screen = false;
   {
+    // What runs is read and set under one lock, so that the last call (from
+    // the window or the worker) leaves what the newest state asks for.
     std::lock_guard lock(need_mutex_);
+    const int32_t flags = state_.lighting_flags;
+    const bool seen = light_seen_;
+    music = seen && (flags & kMusicLightingFlag) != 0;
+    screen = seen && (flags & kScreenLightingFlag) != 0;
     music_wanted_ = music;
     capturing_ = music;
     // Started again while running, the capture ticks at once: the engine then
@@ -64,9 +68,9 @@ void MusicLighting::Update() {
     } else {
       audio_.Stop();
     }
+    screen_.SetEnabled(screen);
+    ++preview_generation_;
   }
-  screen_.SetEnabled(screen);
-  ++preview_generation_;
   if (!music && !screen) {
     std::lock_guard lock(snapshot_mutex_);
     snapshot_source_ = Source::kNone;

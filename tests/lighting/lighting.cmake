@@ -4,4 +4,5 @@
 orvane_test(test_lighting_music LABEL unit
   SOURCES music_patterns_test.cpp music_analyser_test.cpp music_engine_test.cpp
           key_sampler_test.cpp screen_light_test.cpp lighting_test_support.cpp
+          ${PROJECT_SOURCE_DIR}/tests/support/thread_activity.cpp
   LIBS velum_ui_test_support orvane_lighting orvane_device orvane_files velum)

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "lighting/screen_light.h"
 #include "platform/screen_capture.h"
+#include "support/thread_activity.h"
 
 namespace OrvaneTest {
 namespace {
@@ -113,6 +115,10 @@ TEST(ScreenLight, SamplesTheScreenIntoTheGridOnlyWhileEnabled) {
     EXPECT_FALSE(screen.open);
     captured = screen.captures;
   }
+  const long switches = ThreadSwitches("orvane-screen");
+  ASSERT_GE(switches, 0);
+  std::this_thread::sleep_for(milliseconds(300));  // a window in which the sampler may not wake
+  EXPECT_EQ(ThreadSwitches("orvane-screen"), switches);
   light.Stop();
   std::lock_guard lock(screen.mutex);
   EXPECT_EQ(screen.captures, captured);
