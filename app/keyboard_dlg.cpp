@@ -10,6 +10,7 @@
 #include "app/connection_plan.h"
 #include "app/folders.h"
 #include "app/main_window_parts.h"
+#include "app/music_lighting.h"
 #include "app/outside_message.h"
 #include "app/pages/config_page.h"
 #include "app/pages/custom_key_page.h"
@@ -181,9 +182,13 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
       key_host_(std::make_unique<KeyHost>(*this)),
       key_handler_(parts.Device(), parts.Filter(), *key_host_),
       sink_(std::make_unique<WindowSink>(*this)),
+      music_(std::make_unique<MusicLighting>(state_, parts.Audio(), parts.Screen(), parts.Protocol(),
+                                             [this] { return worker_.ConnectionMode(); })),
       device_commands_(parts.Link(), parts.Protocol(), parts.Device(), parts.GetSleeper(), state_,
                        DeviceCommandHooks{[this] { PostMessageW(Msg::kRefreshPages, 0, 0); },
-                                          [this] { return worker_.ConnectionMode(); }, nullptr, nullptr, nullptr}),
+                                          [this] { return worker_.ConnectionMode(); },
+                                          [this] { music_->StartVisualiser(); }, [this] { music_->StreamFrame(); },
+                                          nullptr}),
       worker_(parts.Link(), commands_, macros_, *sink_, device_commands_, parts.GetSleeper()),
       clipboard_(std::make_unique<Clipboard>(*this)),
       connection_view_(std::make_unique<ConnectionViewImpl>(*this)),
@@ -215,6 +220,7 @@ KeyboardDlg::~KeyboardDlg() {
   if (router_ != nullptr) router_->SetSink(nullptr);
   parts_.Notifications().Stop();
   if (!Stop()) Join();  // a command still running past the bounded wait uses what goes below
+  music_->Shutdown();   // its threads feed the light page's keyboard view
   payload_runner_.reset();
   key_handler_.Shutdown();
   tray_.Delete();
@@ -246,8 +252,9 @@ int KeyboardDlg::OnInitDialog() {
   connection_.Attach(hwnd_, Velum::WM_DEVICECHANGE, Msg::kConnectionUpdate);
 
   if (!SetUpDriverLink()) return 0;
-  // The audio capture (33 ms interval, the music level callback) starts here
-  // once the music lighting service exists.
+  // The music lighting captures only while the light page shows a music effect.
+  if (MainPage* light = pages_.At(Page::kLight)) music_->SetPreview(light->KeyboardView());
+  music_->Start();
 
   Velum::SetProp(hwnd_, Velum::Manager::GetDeviceName().c_str(), reinterpret_cast<Velum::HANDLE>(1));
   tray_.Add(hwnd_);
@@ -324,6 +331,7 @@ void KeyboardDlg::SetCurrentLightingMode(int32_t mode) {
     }
   }
   state_.lighting_flags = flags;
+  music_->Update();
   Wake();  // the idle step may have a frame to stream now
 }
 

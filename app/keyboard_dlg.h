@@ -40,6 +40,7 @@ namespace Orvane {
 
 class HomePage;
 class MainWindowParts;
+class MusicLighting;
 class OutsideMessageRouter;
 class PageHost;
 class PayloadActions;
@@ -174,6 +175,7 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   std::unique_ptr<KeyHost> key_host_;
   KeyEventHandler key_handler_;
   std::unique_ptr<WindowSink> sink_;
+  std::unique_ptr<MusicLighting> music_;  // the music and screen lighting
   DeviceCommands device_commands_;
   Worker worker_;
   std::unique_ptr<Clipboard> clipboard_;

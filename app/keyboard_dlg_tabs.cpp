@@ -1,5 +1,6 @@
 // KeyboardDlg: the tab bar, the page containers and page selection.
 #include "app/keyboard_dlg.h"
+#include "app/music_lighting.h"
 #include "app/pages/home_page.h"
 #include "files/language_texts.h"
 #include "ui/controls/m_picture.h"
@@ -108,6 +109,7 @@ void KeyboardDlg::ShowPages(bool show) {
 void KeyboardDlg::UpdateSeenPage() {
   if (tab_bar == nullptr) return;
   pages_.Show(state_.window_visible, pages_shown_, tab_bar->GetSelectItem());
+  music_->SetLightPageSeen(pages_.Seen() == Page::kLight);
 }
 
 void KeyboardDlg::ClearPageTitle() {

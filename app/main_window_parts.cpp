@@ -8,10 +8,12 @@
 #include "device/sleeper.h"
 #include "device/vhidev.h"
 #include "app/config_layout_database.h"
+#include "platform/audio_capture.h"
 #include "platform/device_notifications.h"
 #include "platform/driver_link.h"
 #include "platform/hid_backend.h"
 #include "platform/process_control.h"
+#include "platform/screen_capture.h"
 #include "platform/shell.h"
 #include "sim/sim_driver_link.h"
 #include "sim/sim_hid_bus.h"
@@ -47,6 +49,18 @@ MainWindowParts::MainWindowParts(const Options& options) {
   }
   installer_ = std::make_unique<DriverInstaller>(*device_, *shell_, DriverInstaller::CommandsFor(options.program_folder));
   database_ = std::make_unique<ConfigLayoutDatabase>();
+  if (options.audio != nullptr) {
+    audio_ = options.audio;
+  } else {
+    own_audio_ = CreatePulseAudioCapture();
+    audio_ = own_audio_.get();
+  }
+  if (options.screen != nullptr) {
+    screen_ = options.screen;
+  } else {
+    own_screen_ = CreateX11ScreenCapture();
+    screen_ = own_screen_.get();
+  }
 }
 
 MainWindowParts::~MainWindowParts() {

@@ -2,7 +2,8 @@
 //
 // The HID backend with the keyboard link and protocol, the driver link with
 // the virtual device client, the filter monitor and the installer, the shell,
-// the device notifications and the layout's database. Real parts (hidapi,
+// the device notifications, the layout's database, and the audio and screen
+// captures of the music and screen lighting (real ones, also when simulated). Real parts (hidapi,
 // the in-process Linux driver, the udev monitor) unless simulated: then the
 // simulator's bus with the T880 on its cable plugged in, and the simulated
 // drivers. Built on the window thread before the main window; outlives it.
@@ -14,6 +15,7 @@
 
 namespace Orvane {
 
+class AudioCapture;
 class DeviceNotifications;
 class DriverInstaller;
 class DriverLink;
@@ -22,6 +24,7 @@ class HidBackend;
 class KeyboardLink;
 class KeyboardProtocol;
 class LayoutDatabase;
+class ScreenCapture;
 class Shell;
 class SimDriverLink;
 class SimHidBus;
@@ -35,6 +38,8 @@ class MainWindowParts {
     bool simulate = false;
     std::u16string program_folder;  // with its trailing '/'; the driver tool is found there
     Shell* shell = nullptr;         // opens addresses and runs the driver tool; null: the system's
+    AudioCapture* audio = nullptr;  // null: the sound server's
+    ScreenCapture* screen = nullptr;  // null: the X11 display's
   };
 
   explicit MainWindowParts(const Options& options);
@@ -53,6 +58,8 @@ class MainWindowParts {
   DriverInstaller& Installer() { return *installer_; }
   DeviceNotifications& Notifications() { return *notifications_; }
   LayoutDatabase& Database() { return *database_; }
+  AudioCapture& Audio() { return *audio_; }
+  ScreenCapture& Screen() { return *screen_; }
 
   // ---- the simulator (null unless simulated) ----
   bool Simulated() const { return sim_bus_ != nullptr; }
@@ -85,6 +92,10 @@ class MainWindowParts {
   std::unique_ptr<DriverInstaller> installer_;
   std::unique_ptr<DeviceNotifications> notifications_;
   std::unique_ptr<LayoutDatabase> database_;
+  std::unique_ptr<AudioCapture> own_audio_;
+  AudioCapture* audio_ = nullptr;
+  std::unique_ptr<ScreenCapture> own_screen_;
+  ScreenCapture* screen_ = nullptr;
   std::function<void(int)> end_process_;
   std::function<void()> before_end_;
 };

@@ -30,10 +30,24 @@ inline constexpr int kCount = 5;
 inline constexpr int32_t kMusicLightingFlag = 0x200;
 inline constexpr int32_t kScreenLightingFlag = 0x400;
 
+// What the light page sets for the music and screen lighting (window thread)
+// and the lighting's threads read.
 struct MusicSettings {
   std::atomic<int32_t> effect{1};
   std::atomic<float> gain{1.0f};
   std::atomic<int32_t> colour_index{0};
+  std::atomic<int32_t> interval_ms{33};  // between music level reports: 33, 66 or 99
+
+  // The music layer the analyser draws; layer_version grows after each change.
+  std::atomic<int32_t> fore_mode{1};
+  std::atomic<int32_t> amplitude{300};
+  std::atomic<int32_t> back_mode{0};
+  std::atomic<int32_t> back_brightness{100};
+  std::atomic<uint32_t> layer_version{0};
+
+  // Whether the screen can be read for the screen lighting: 0 not known yet,
+  // 1 yes, -1 no (no X11 display in this session).
+  std::atomic<int> screen_access{0};
 };
 
 class MainWindowState {

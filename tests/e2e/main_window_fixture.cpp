@@ -111,6 +111,8 @@ void MainWindowTest::Build(bool simulate) {
   options.simulate = simulate;
   options.program_folder = folder;
   options.shell = &shell;
+  options.audio = audio;
+  options.screen = screen;
   parts = std::make_unique<Orvane::MainWindowParts>(options);
   parts->SetEndProcess([this](int code) {
     std::lock_guard lock(mutex_);

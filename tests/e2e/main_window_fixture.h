@@ -19,6 +19,11 @@
 #include "platform/shell.h"
 #include "support/scratch_folder.h"
 
+namespace Orvane {
+class AudioCapture;
+class ScreenCapture;
+}  // namespace Orvane
+
 namespace OrvaneTest {
 
 inline constexpr int kBoundMs = 5000;
@@ -86,6 +91,8 @@ class MainWindowTest : public testing::Test {
   ScratchFolder scratch;
   std::filesystem::path program_folder;
   RecordingShell shell;
+  Orvane::AudioCapture* audio = nullptr;    // set before Build for another capture than the system's
+  Orvane::ScreenCapture* screen = nullptr;
   Orvane::OutsideMessageRouter router;
   std::unique_ptr<Orvane::MainWindowParts> parts;
   std::unique_ptr<Orvane::KeyboardDlg> window;
