@@ -5,8 +5,8 @@
 // change made in it, so a failure half-way leaves the database as it was.
 // The lock is held for the object's whole life: no other thread's operation
 // runs in between or sees the change before it is committed. Operations that
-// run a transaction of their own (AddMacroEvents, AddKeyLights) must not be
-// called inside one: SQLite does not nest them.
+// run a transaction of their own (SaveKeyAssignment, AddMacroEvents,
+// AddKeyLights) join this one (see SQLiteAutoTransaction).
 // Threads: any thread; the object lives on one thread's stack.
 #pragma once
 
