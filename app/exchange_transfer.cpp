@@ -63,6 +63,18 @@ bool SamePayload(const ExchangeKeyItem& item) {
   return type == item.payload_type && desc == item.payload_desc && param == item.payload_param;
 }
 
+// Reads and checks the file and the name its file name gives: kOk, or why
+// not (kFileFault with `result` saying more, kBadFileName).
+template <class File>
+TransferStatus ReadFile(const std::u16string& path, File& file, ExchangeResult& result, std::u16string& name) {
+  result = file.Read(path);
+  if (!result.ok()) return TransferStatus::kFileFault;
+  std::optional<std::u16string> from_path = NameFromFilePath(path);
+  if (!from_path) return TransferStatus::kBadFileName;
+  name = std::move(*from_path);
+  return TransferStatus::kOk;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -136,16 +148,9 @@ ExchangeResult ExportProfile(int32_t profile, const std::u16string& display_name
 ProfileImport ImportProfile(const std::u16string& path, const std::u16string& prefix) {
   ProfileImport out;
   ProfileExchangeFile file;
-  out.file = file.Read(path);
-  if (!out.file.ok()) {
-    out.status = TransferStatus::kFileFault;
-    return out;
-  }
-  std::optional<std::u16string> name = NameFromFilePath(path);
-  if (!name) {
-    out.status = TransferStatus::kBadFileName;
-    return out;
-  }
+  std::u16string name;
+  out.status = ReadFile(path, file, out.file, name);
+  if (out.status != TransferStatus::kOk) return out;
 
   out.status = TransferStatus::kStoreFault;  // until the commit says otherwise
   StoreTransaction transaction;
@@ -155,7 +160,7 @@ ProfileImport ImportProfile(const std::u16string& path, const std::u16string& pr
     out.status = TransferStatus::kListFull;
     return out;
   }
-  if (name->empty()) {
+  if (name.empty()) {
     std::vector<std::u16string> taken;
     for (const ProfileRecord& profile : profiles) taken.push_back(profile.name);
     name = UniqueName(prefix, taken);
@@ -180,7 +185,7 @@ ProfileImport ImportProfile(const std::u16string& path, const std::u16string& pr
     created.push_back(id);
   }
 
-  int64_t profile = AddProfile(*name);
+  int64_t profile = AddProfile(name);
   if (profile <= 0) return out;
   int left_out = 0;
   for (const ExchangeKeyItem& item : file.keys) {
@@ -214,7 +219,7 @@ ProfileImport ImportProfile(const std::u16string& path, const std::u16string& pr
 
   out.status = TransferStatus::kOk;
   out.profile = static_cast<int32_t>(profile);
-  out.name = *name;
+  out.name = name;
   out.macros = std::move(created);
   out.left_out = left_out;
   return out;
@@ -243,31 +248,24 @@ ExchangeResult ExportMacro(int32_t macro_id, const std::u16string& path) {
 MacroImport ImportMacro(const std::u16string& path, const std::u16string& prefix) {
   MacroImport out;
   MacroExchangeFile file;
-  out.file = file.Read(path);
-  if (!out.file.ok()) {
-    out.status = TransferStatus::kFileFault;
-    return out;
-  }
-  std::optional<std::u16string> name = NameFromFilePath(path);
-  if (!name) {
-    out.status = TransferStatus::kBadFileName;
-    return out;
-  }
+  std::u16string name;
+  out.status = ReadFile(path, file, out.file, name);
+  if (out.status != TransferStatus::kOk) return out;
   out.status = TransferStatus::kStoreFault;
   StoreTransaction transaction;
   if (!transaction.Active()) return out;
-  if (name->empty()) {
+  if (name.empty()) {
     std::vector<MacroRecord> macros;
     ListMacros(macros);
     std::vector<std::u16string> taken;
     for (const MacroRecord& macro : macros) taken.push_back(macro.name);
     name = UniqueName(prefix, taken);
   }
-  int32_t id = StoreMacro(file.macro, *name);
+  int32_t id = StoreMacro(file.macro, name);
   if (id == 0 || !transaction.Commit()) return out;
   out.status = TransferStatus::kOk;
   out.macro = id;
-  out.name = *name;
+  out.name = name;
   return out;
 }
 

@@ -37,6 +37,7 @@ inline constexpr int kMaxProfiles = 200;
 
 enum class TransferStatus {
   kOk,
+  kCancelled,    // the user chose no file
   kFileFault,    // the file could not be read or was refused (see the file's result)
   kBadFileName,  // the file's name holds characters a name may not have
   kListFull,     // the profile list already holds kMaxProfiles profiles

@@ -1,6 +1,7 @@
 #include "files/exchange_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -187,6 +188,24 @@ void ReadExchangeEvents(XmlDocument& doc, std::vector<ExchangeEvent>& events, si
     event.delay_time = a.Number(u"delay_time", 0, ExchangeLimit::kMaxDelay);
     events.push_back(std::move(event));
   }
+}
+
+void ReadExchangeMacroInfo(const XmlDocument& doc, bool with_id, ExchangeMacro& macro, ExchangeResult& result) {
+  ExchangeAttributes a(doc, u"macroinfo", result);
+  macro.name = a.Name(u"name");
+  if (with_id) macro.macro_id = a.Number(u"macro_id", INT32_MIN, INT32_MAX);
+  macro.play_times = a.Number(u"times", 1, ExchangeLimit::kMaxPlayTimes, 1);
+  macro.delay_type = a.Number(u"type", 1, 3, 1);
+  macro.delay_time = a.Number(u"delaytime", 0, ExchangeLimit::kMaxDelay);
+}
+
+void WriteExchangeMacroInfo(XmlDocument& doc, bool with_id, const ExchangeMacro& macro) {
+  doc.AddElement(u"macroinfo");
+  doc.SetAttribute(u"name", macro.name);
+  if (with_id) doc.SetAttribute(u"macro_id", ExchangeNumber(macro.macro_id));
+  doc.SetAttribute(u"times", ExchangeNumber(macro.play_times));
+  doc.SetAttribute(u"type", ExchangeNumber(macro.delay_type));
+  doc.SetAttribute(u"delaytime", ExchangeNumber(macro.delay_time));
 }
 
 void WriteExchangeEvents(XmlDocument& doc, const std::vector<ExchangeEvent>& events) {

@@ -118,6 +118,12 @@ class ExchangeAttributes {
   ExchangeResult& result_;
 };
 
+// The attributes of `macroinfo` in both files: name, (profile files only)
+// macro_id, times, type, delaytime. The reader stands on the element; the
+// writer adds it after the current element and stays on it.
+void ReadExchangeMacroInfo(const XmlDocument& doc, bool with_id, ExchangeMacro& macro, ExchangeResult& result);
+void WriteExchangeMacroInfo(XmlDocument& doc, bool with_id, const ExchangeMacro& macro);
+
 // The macro list element of both files: `macroitems` with one `item` per
 // event (desc, type, value, delay_time). The reader stands inside
 // `macroitems`; `events_left` is what the whole file may still hold and is

@@ -9,11 +9,7 @@ void BuildMacroDocument(const ExchangeMacro& macro, XmlDocument& doc) {
   doc.SetText(kExchangeDeclaration);
   doc.AddElement(u"macro");
   doc.IntoElement();
-  doc.AddElement(u"macroinfo");
-  doc.SetAttribute(u"name", macro.name);
-  doc.SetAttribute(u"times", ExchangeNumber(macro.play_times));
-  doc.SetAttribute(u"type", ExchangeNumber(macro.delay_type));
-  doc.SetAttribute(u"delaytime", ExchangeNumber(macro.delay_time));
+  WriteExchangeMacroInfo(doc, false, macro);  // its events follow as a sibling
   WriteExchangeEvents(doc, macro.events);
   doc.OutOfElement();
 }
@@ -29,12 +25,9 @@ ExchangeResult MacroExchangeFile::Read(const std::u16string& path) {
   doc.FindElement(u"macro");
   doc.IntoElement();
   if (!doc.FindElement(u"macroinfo")) return {ExchangeStatus::kNotExchangeFile, u"macroinfo"};
-  ExchangeAttributes a(doc, u"macroinfo", result);
-  // The name is the file's; this one is checked all the same, as every text of the file is.
-  macro.name = a.Name(u"name");
-  macro.play_times = a.Number(u"times", 1, ExchangeLimit::kMaxPlayTimes, 1);
-  macro.delay_type = a.Number(u"type", 1, 3, 1);
-  macro.delay_time = a.Number(u"delaytime", 0, ExchangeLimit::kMaxDelay);
+  // The name an import gives is the file's; this one is checked all the
+  // same, as every text of the file is.
+  ReadExchangeMacroInfo(doc, false, macro, result);
   if (result.ok() && doc.FindElement(u"macroitems")) {
     doc.IntoElement();
     size_t events_left = ExchangeLimit::kEvents;

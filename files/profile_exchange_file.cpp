@@ -47,14 +47,10 @@ ExchangeKeyItem ReadKeyItem(const XmlDocument& doc, ExchangeResult& result) {
   return item;
 }
 
+// A macro's events are nested inside its macroinfo here.
 ExchangeMacro ReadMacroInfo(XmlDocument& doc, size_t& events_left, ExchangeResult& result) {
-  ExchangeAttributes a(doc, u"macroinfo", result);
   ExchangeMacro macro;
-  macro.name = a.Name(u"name");
-  macro.macro_id = a.Number(u"macro_id", INT32_MIN, INT32_MAX);
-  macro.play_times = a.Number(u"times", 1, ExchangeLimit::kMaxPlayTimes, 1);
-  macro.delay_type = a.Number(u"type", 1, 3, 1);
-  macro.delay_time = a.Number(u"delaytime", 0, ExchangeLimit::kMaxDelay);
+  ReadExchangeMacroInfo(doc, true, macro, result);
   doc.IntoElement();
   if (doc.FindElement(u"macroitems")) {
     doc.IntoElement();
@@ -148,12 +144,7 @@ void BuildProfileDocument(const ProfileExchangeFile& file, XmlDocument& doc) {
   }
   doc.OutOfElement();
   for (const ExchangeMacro& macro : macros) {
-    doc.AddElement(u"macroinfo");
-    doc.SetAttribute(u"name", macro.name);
-    doc.SetAttribute(u"macro_id", ExchangeNumber(macro.macro_id));
-    doc.SetAttribute(u"times", ExchangeNumber(macro.play_times));
-    doc.SetAttribute(u"type", ExchangeNumber(macro.delay_type));
-    doc.SetAttribute(u"delaytime", ExchangeNumber(macro.delay_time));
+    WriteExchangeMacroInfo(doc, true, macro);
     doc.IntoElement();
     WriteExchangeEvents(doc, macro.events);
     doc.OutOfElement();

@@ -154,12 +154,14 @@ bool ExchangeCommands::ExportProfile(int32_t profile, const std::u16string& disp
 
 ProfileImport ExchangeCommands::ImportProfile() {
   ProfileImport result;
-  result.status = TransferStatus::kFileFault;
+  result.status = TransferStatus::kCancelled;
   std::u16string path = AskOpenPath(kImportProfileTitle, kProfileOpenFilter);
   if (path.empty()) return result;
   const std::u16string prefix = Text(kProfilePrefix);
   RunBesideWindow(host_, [&] { result = Orvane::ImportProfile(path, prefix); });
   switch (result.status) {
+    case TransferStatus::kCancelled:
+      break;
     case TransferStatus::kOk:
       // Selected in the store already; current now, shown on every page.
       host_.SwitchProfile(result.profile);
@@ -201,13 +203,14 @@ bool ExchangeCommands::ExportMacro(int32_t macro_id) {
 
 MacroImport ExchangeCommands::ImportMacro() {
   MacroImport result;
-  result.status = TransferStatus::kFileFault;
+  result.status = TransferStatus::kCancelled;
   std::u16string path = AskOpenPath(kImportMacroTitle, kMacroOpenFilter);
   if (path.empty()) return result;
   const std::u16string prefix = Text(kMacroPrefix);
   RunBesideWindow(host_, [&] { result = Orvane::ImportMacro(path, prefix); });
   switch (result.status) {
     case TransferStatus::kOk:
+    case TransferStatus::kCancelled:
       break;
     case TransferStatus::kFileFault:
       Tell(kImportMacroTitle, FileFaultText(result.file, kInvalidMacro));

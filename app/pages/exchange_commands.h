@@ -26,8 +26,8 @@ class ExchangeCommands {
   // Export profile: `profile` is the selected list item's data (0 when none
   // is selected), `display_name` its text. True when a file was written.
   bool ExportProfile(int32_t profile, const std::u16string& display_name);
-  // Import profile. The result's status is kOk when a profile was imported;
-  // cancelling the dialog gives kFileFault with kOk as the file's result.
+  // Import profile. The result's status is kOk when a profile was imported,
+  // kCancelled when no file was chosen.
   ProfileImport ImportProfile();
   // Export macro: `macro_id` is the selected macro (0 when none).
   bool ExportMacro(int32_t macro_id);

@@ -117,6 +117,9 @@ class GuiSettings : public testing::Test {
   // takes the program to find the keyboard) and picks row `row`.
   void PickRow(int row) {
     ASSERT_TRUE(Within(kBound, [&] {
+      // A press that found the tab bar still hidden began a drag of the
+      // window; Escape ends it.
+      x.Xdotool({"key", "Escape"});
       Click(kConfigTabX, kConfigTabY);
       Click(kComboX, kComboY);
       return Within(2s, [] { return Visible("ComboWnd"); });

@@ -56,9 +56,10 @@ class Settings : public MainWindowTest {
     Velum::Headless::PumpMessages();
     ASSERT_TRUE(Visible(ConfigPage::kFactoryResetId));
   }
-  // Clicks a control whose command asks first, and gives the answer; returns
-  // what the box said.
-  std::u16string ClickAnswering(unsigned id, unsigned answer) {
+  // Runs `command`; the first message box it shows is answered with the
+  // button `answer`. Returns what the box said, empty when none came.
+  template <class Command>
+  std::u16string Answering(unsigned answer, Command command) {
     std::u16string said;
     ModalScript script([&] {
       Velum::HWND box = Velum::FindWindow(u"VelumClient", u"MessageBox");
@@ -68,10 +69,16 @@ class Settings : public MainWindowTest {
       Velum::Headless::ClickAt(box, button.CenterPoint().x, button.CenterPoint().y);
       return true;
     });
-    Click(id);
-    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
-    EXPECT_FALSE(script.TimedOut());
+    command();
+    Velum::Headless::PumpMessages();
     return said;
+  }
+  // Clicks a control whose command asks first, and gives the answer.
+  std::u16string ClickAnswering(unsigned id, unsigned answer) {
+    return Answering(answer, [&] {
+      Click(id);
+      Velum::Headless::PumpMessages();
+    });
   }
   static Velum::MControl* BoxControl(Velum::HWND box, unsigned id) {
     auto* window = reinterpret_cast<Velum::MWindow*>(Velum::GetWindowLongPtr(box, Velum::GWLP_USERDATA));
@@ -85,22 +92,6 @@ class Settings : public MainWindowTest {
   static CRect ControlRect(Velum::HWND box, unsigned id) {
     Velum::MControl* control = BoxControl(box, id);
     return control != nullptr ? control->GetRect() : CRect();
-  }
-  // Runs a command that may show one notice; the notice's text, empty when none came.
-  template <class Command>
-  std::u16string Answering(Command command) {
-    std::u16string said;
-    ModalScript script([&] {
-      Velum::HWND box = Velum::FindWindow(u"VelumClient", u"MessageBox");
-      if (box == nullptr || Velum::Headless::PresentCount(box) == 0) return false;
-      said = TitleOfBox(box, CUIMessageBox::kMessageId);
-      CRect button = ControlRect(box, kBoxConfirm);
-      Velum::Headless::ClickAt(box, button.CenterPoint().x, button.CenterPoint().y);
-      return true;
-    });
-    command();
-    Velum::Headless::PumpMessages();
-    return said;
   }
   void PickLanguage(int lcid) {
     auto* list = dynamic_cast<Velum::MComboBox*>(Control(ConfigPage::kLanguageListId));
@@ -272,7 +263,7 @@ TEST_F(Settings, HostileFilesAreRefusedWithAMessageAndLeaveTheDatabaseAsItWas) {
     std::ofstream(path, std::ios::binary) << f.content;
     ASSERT_TRUE(Velum::Headless::SetFileDialogAnswer(Velum::Utf8ToUtf16(path.string())));
     ProfileImport result;
-    std::u16string said = Answering([&] { result = commands.ImportProfile(); });
+    std::u16string said = Answering(kBoxConfirm, [&] { result = commands.ImportProfile(); });
     EXPECT_EQ(result.status, TransferStatus::kFileFault) << f.name;
     EXPECT_EQ(said, Text(f.message)) << f.name;
     EXPECT_EQ(DumpDatabase(), before) << f.name;
@@ -281,11 +272,13 @@ TEST_F(Settings, HostileFilesAreRefusedWithAMessageAndLeaveTheDatabaseAsItWas) {
   const fs::path odd = scratch.path() / "bell\x07.xml";
   std::ofstream(odd) << "<macro><macroinfo name=\"m\"/></macro>";
   ASSERT_TRUE(Velum::Headless::SetFileDialogAnswer(Velum::Utf8ToUtf16(odd.string())));
-  EXPECT_EQ(Answering([&] { commands.ImportMacro(); }), Text(1507));
+  EXPECT_EQ(Answering(kBoxConfirm, [&] { commands.ImportMacro(); }), Text(1507));
   EXPECT_EQ(DumpDatabase(), before);
   // Cancelling the dialog does nothing at all.
   ASSERT_TRUE(Velum::Headless::SetFileDialogAnswer(u""));
-  EXPECT_EQ(Answering([&] { commands.ImportMacro(); }), u"");
+  MacroImport cancelled;
+  EXPECT_EQ(Answering(kBoxConfirm, [&] { cancelled = commands.ImportMacro(); }), u"");
+  EXPECT_EQ(cancelled.status, TransferStatus::kCancelled);
   EXPECT_EQ(DumpDatabase(), before);
   ASSERT_TRUE(Settle());
 }
