@@ -1,7 +1,9 @@
 #include "app/c_ui_message_box.h"
 
 #include <memory>
+#include <utility>
 
+#include "app/main_window_messages.h"
 #include "files/language_texts.h"
 #include "ui/controls/m_button.h"
 #include "ui/controls/m_text.h"
@@ -56,6 +58,15 @@ void CUIMessageBox::AddButton(unsigned id, CRect rect, int text_id) {
   button->SetFontWidth(14);
   button->SetFrameSize(8);
   button->SetTextColor(0xFFFFFFFF);
+}
+
+Velum::LRESULT CUIMessageBox::OnWindowMessage(Velum::UINT msg, Velum::WPARAM wParam, Velum::LPARAM lParam) {
+  if (msg != MainWindowMessage::kApplyLanguage) return MDialog::OnWindowMessage(msg, wParam, lParam);
+  const std::pair<unsigned, int> texts[] = {{kConfirmId, style_ == kStyleOk ? 20 : 23}, {kCancelId, 25}};
+  for (const auto& [id, text] : texts) {
+    if (auto* button = dynamic_cast<Velum::MButton*>(GetControl(id))) button->SetTitle(GetText(kDialogSection, text));
+  }
+  return 0;
 }
 
 int CUIMessageBox::OnMessage(unsigned id, unsigned code, unsigned, intptr_t) {

@@ -40,6 +40,9 @@ class CUIMessageBox : public Velum::MDialog {
   int OnInitDialog() override;
   void InitUI(Velum::CRect client) override;
   int OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t lParam) override;
+  // A language change (message 0x7E6) re-texts the buttons; the title and
+  // the message are the caller's texts and stay.
+  Velum::LRESULT OnWindowMessage(Velum::UINT msg, Velum::WPARAM wParam, Velum::LPARAM lParam) override;
 
  private:
   void AddButton(unsigned id, Velum::CRect rect, int text_id);

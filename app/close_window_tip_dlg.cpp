@@ -1,7 +1,9 @@
 #include "app/close_window_tip_dlg.h"
 
 #include <memory>
+#include <utility>
 
+#include "app/main_window_messages.h"
 #include "app/settings.h"
 #include "files/language_texts.h"
 #include "ui/controls/m_button.h"
@@ -65,6 +67,23 @@ void CloseWindowTipDlg::InitUI(CRect client) {
   apply->SetFontWidth(14);
   apply->SetFrameSize(8);
   apply->SetTextColor(0xFFFFFFFF);
+}
+
+Velum::LRESULT CloseWindowTipDlg::OnWindowMessage(Velum::UINT msg, Velum::WPARAM wParam, Velum::LPARAM lParam) {
+  if (msg == MainWindowMessage::kApplyLanguage) {
+    ApplyTexts();
+    return 0;
+  }
+  return MDialog::OnWindowMessage(msg, wParam, lParam);
+}
+
+void CloseWindowTipDlg::ApplyTexts() {
+  const std::pair<unsigned, int> texts[] = {{kCaptionId, 170}, {kTrayId, 171}, {kExitId, 170}, {kApplyId, 22}};
+  for (const auto& [id, text] : texts) {
+    if (auto* control = dynamic_cast<Velum::MControlFont*>(GetControl(id))) {
+      control->SetTitle(GetText(kDialogSection, text));
+    }
+  }
 }
 
 int CloseWindowTipDlg::OnMessage(unsigned id, unsigned code, unsigned, intptr_t) {

@@ -139,6 +139,7 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   void BuildCaption();
   void UpdateCloseTooltip();
   void ApplyTexts();
+  void RetextOpenWindows();
   // ---- tab bar and pages (keyboard_dlg_tabs.cpp) ----
   void BuildTabBar();
   void LayoutTabBar(Velum::CRect client);

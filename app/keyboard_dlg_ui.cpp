@@ -1,6 +1,7 @@
 // KeyboardDlg: the frame, its places and texts.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/keyboard_dlg.h"
 #include "app/settings.h"
@@ -10,6 +11,7 @@
 #include "ui/controls/c_image_button.h"
 #include "ui/controls/m_picture.h"
 #include "ui/controls/m_text.h"
+#include "ui/host/window_system.h"
 
 namespace Orvane {
 
@@ -160,6 +162,19 @@ void KeyboardDlg::ApplyTexts() {
   if (minimise_button != nullptr) minimise_button->SetTooltip(GetText(kDialogSection, 2));
   if (website_button != nullptr) website_button->SetTooltip(GetText(kDialogSection, 5));
   pages_.ApplyTexts();
+  RetextOpenWindows();
+}
+
+// The program's other windows that are open (dialogs, popups) take their
+// texts again as well; those without texts of their own let it pass.
+void KeyboardDlg::RetextOpenWindows() {
+  std::vector<Velum::HWND> windows;
+  for (Velum::HWND hwnd = nullptr; (hwnd = Velum::FindWindowEx(nullptr, hwnd, u"VelumClient", nullptr)) != nullptr;) {
+    if (hwnd != hwnd_) windows.push_back(hwnd);
+  }
+  for (Velum::HWND hwnd : windows) {
+    if (Velum::IsWindow(hwnd)) Velum::SendMessage(hwnd, MainWindowMessage::kApplyLanguage, 0, 0);
+  }
 }
 
 }  // namespace Orvane

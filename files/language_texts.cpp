@@ -1,5 +1,6 @@
 #include "files/language_texts.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -80,6 +81,28 @@ std::u16string GetText(const std::u16string& section, int id, int language) {
     entry = std::move(file);
   }
   return entry->ini.Get(section, Velum::ToU16(id));
+}
+
+std::vector<int> ShippedLanguages() {
+  std::u16string folder;
+  {
+    std::lock_guard lock(g_mutex);
+    folder = g_folder;
+  }
+  std::vector<int> languages;
+  std::error_code error;
+  std::filesystem::directory_iterator it(Velum::NativePath(folder.empty() ? u"." : folder), error);
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::filesystem::path& file = it->path();
+    const std::string stem = file.stem().string();
+    if (file.extension() != ".lan" || stem.empty() || stem.size() > 9) continue;
+    if (stem.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code file_error;
+    if (!it->is_regular_file(file_error)) continue;
+    languages.push_back(std::stoi(stem));
+  }
+  std::sort(languages.begin(), languages.end());
+  return languages;
 }
 
 void ClearLanguageTextCache() {

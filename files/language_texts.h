@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Orvane {
 
@@ -32,6 +33,10 @@ std::u16string GetText(const std::u16string& section, int id, int language);
 
 // The language file of a language id.
 std::u16string LanguageFilePath(int language);
+
+// The language ids that have a file in the language folder ("<id>.lan" with a
+// decimal id), ascending.
+std::vector<int> ShippedLanguages();
 
 // Forgets every parsed file (tests that rewrite files within one second).
 void ClearLanguageTextCache();

@@ -36,6 +36,9 @@ class XmlDocument {
   // No parse error, a root element, and nothing beside it.
   bool IsWellFormed() const;
 
+  // Back to the top: no parent and no current element, as after loading, so
+  // that a reader may walk the document again from its root.
+  void ResetPos() { ClearPosition(); }
   // Moves to the next sibling named `name`, or to the first child of the
   // current parent when there is no current element.
   bool FindElement(const std::u16string& name);

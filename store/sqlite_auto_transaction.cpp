@@ -6,7 +6,13 @@ namespace Orvane {
 
 SQLiteAutoTransaction::SQLiteAutoTransaction(SQLiteDB* db) : m_db(db) {
   if (!m_db) return;
-  if (m_db->IsOpen()) m_db->Execute("BEGIN");
+  if (m_db->IsOpen()) {
+    if (m_db->InTransaction()) {
+      m_joined = true;
+    } else {
+      m_db->Execute("BEGIN");
+    }
+  }
   m_active = true;
 }
 
@@ -16,6 +22,11 @@ SQLiteAutoTransaction::~SQLiteAutoTransaction() {
 
 bool SQLiteAutoTransaction::End() {
   if (!m_db || !m_db->IsOpen()) return false;
+  if (m_joined) {
+    // Its rows belong to the enclosing transaction, which ends them.
+    m_joined = false;
+    return true;
+  }
   if (m_db->Execute("END") == kSqliteOk) return true;
   // A transaction left open would swallow every later change of the
   // connection and lose them all when it closes; it is rolled back instead.
@@ -27,6 +38,10 @@ bool SQLiteAutoTransaction::Begin() {
   if (!m_db || m_active) return false;
   m_active = true;
   if (!m_db->IsOpen()) return false;
+  if (m_db->InTransaction()) {
+    m_joined = true;
+    return true;
+  }
   return m_db->Execute("BEGIN") == kSqliteOk;
 }
 

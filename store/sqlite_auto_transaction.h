@@ -2,7 +2,10 @@
 //
 // Construction begins the transaction; Commit or the destructor ends it with
 // "END", so the rows written so far are kept even when the scope is left early
-// (an exception, an early return). The destructor never throws.
+// (an exception, an early return). Inside a transaction that is already open
+// on the connection (a StoreTransaction) it joins that one instead: it begins
+// and ends nothing, and the enclosing transaction keeps or drops its rows.
+// The destructor never throws.
 // Threads: the thread that created it, under ConfigDatabase's lock.
 #pragma once
 
@@ -34,6 +37,7 @@ class SQLiteAutoTransaction {
 
   SQLiteDB* m_db = nullptr;  // not owned; may be null
   bool m_active = false;     // a BEGIN is waiting for its END
+  bool m_joined = false;     // active inside an enclosing transaction, which ends it
 };
 
 }  // namespace Orvane

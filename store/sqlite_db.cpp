@@ -64,4 +64,6 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
 
 int64_t SQLiteDB::LastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : -1; }
 
+bool SQLiteDB::InTransaction() const { return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0; }
+
 }  // namespace Orvane

@@ -48,6 +48,8 @@ class SQLiteDB {
   // stays open. True otherwise, also when nothing was open.
   bool Close();
   bool IsOpen() const { return m_db != nullptr; }
+  // Whether a transaction is open on the connection (it is not in autocommit mode).
+  bool InTransaction() const;
 
   // Runs one or more SQL statements; 21 when closed or `sql` is null.
   int Execute(const char* sql, RowCallback callback = nullptr, void* context = nullptr);

@@ -3,3 +3,8 @@
 orvane_test(test_e2e_main_window LABEL e2e TIMEOUT 180
   SOURCES main_window_test.cpp main_window_fixture.cpp
   LIBS orvane_app orvane_core orvane_sim)
+# The settings page in the whole window: reset, restore, profiles through
+# files, and every text of every page in each shipped language.
+orvane_test(test_e2e_settings LABEL e2e TIMEOUT 300
+  SOURCES settings_test.cpp main_window_fixture.cpp
+  LIBS orvane_app orvane_core orvane_sim)

@@ -102,6 +102,22 @@ TEST(XmlNavigation, OutOfElementRemembersTheChildForTheNextIntoElement) {
   EXPECT_EQ(doc.GetAttribute(u"id"), u"3");
 }
 
+TEST(XmlNavigation, ResetPosLetsAReaderWalkTheDocumentAgain) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.SetText(kLayout));
+  ASSERT_TRUE(doc.FindElement(u"layout"));
+  ASSERT_TRUE(doc.IntoElement());
+  ASSERT_TRUE(doc.FindElement(u"effects"));
+  EXPECT_FALSE(doc.FindElement(u"page")) << "behind the current element";
+  doc.ResetPos();
+  EXPECT_EQ(doc.GetAttribute(u"name"), u"") << "no current element";
+  EXPECT_FALSE(doc.OutOfElement());
+  ASSERT_TRUE(doc.FindElement(u"layout"));
+  ASSERT_TRUE(doc.IntoElement());
+  ASSERT_TRUE(doc.FindElement(u"page"));
+  EXPECT_EQ(doc.GetAttribute(u"id"), u"1");
+}
+
 TEST(XmlAttributes, ValuesAreUnescaped) {
   struct Case {
     const char16_t* written;

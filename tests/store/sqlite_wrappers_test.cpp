@@ -139,6 +139,27 @@ TEST_F(SqliteWrapperTest, CommitThatFailsLeavesNoTransactionOpen) {
   EXPECT_EQ(Count(m_db), 2);
 }
 
+TEST_F(SqliteWrapperTest, InsideAnOpenTransactionItJoinsIt) {
+  SQLiteDB other;
+  ASSERT_TRUE(other.Open(m_path.c_str(), kSqliteOpenReadWrite | kSqliteOpenFullMutex));
+  ASSERT_EQ(m_db.Execute("BEGIN"), kSqliteOk);
+  EXPECT_TRUE(m_db.InTransaction());
+  {
+    SQLiteAutoTransaction inner(&m_db);
+    EXPECT_TRUE(inner.IsActive());
+    m_db.Execute("INSERT INTO t_item(name) VALUES ('a');");
+    EXPECT_TRUE(inner.Commit());
+    EXPECT_TRUE(m_db.InTransaction()) << "the enclosing transaction is still open";
+    EXPECT_TRUE(inner.Begin());
+    m_db.Execute("INSERT INTO t_item(name) VALUES ('b');");
+  }  // its scope ends nothing either
+  EXPECT_TRUE(m_db.InTransaction());
+  EXPECT_EQ(Count(other), 0);
+  ASSERT_EQ(m_db.Execute("ROLLBACK"), kSqliteOk);
+  EXPECT_FALSE(m_db.InTransaction());
+  EXPECT_EQ(Count(m_db), 0) << "the enclosing transaction dropped the joined rows";
+}
+
 TEST(SqliteTransactionTest, WithoutAnOpenDatabaseNothingRuns) {
   SQLiteAutoTransaction none(nullptr);
   EXPECT_FALSE(none.IsActive());
