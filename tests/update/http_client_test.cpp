@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 namespace HttpResult = Orvane::HttpResult;
 using Clock = std::chrono::steady_clock;
 
-// Requests to the local servers never go through a proxy of the machine.
-class NoProxyEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { setenv("no_proxy", "127.0.0.1,localhost", 1); }
-};
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
-
 std::u16string U16(const std::string& text) { return Velum::Utf8ToUtf16(text); }
 
 std::string ReadAll(const fs::path& path) {
@@ -42,7 +35,10 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 class HttpClientTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(server_.Running()); }
+  void SetUp() override {
+    setenv("no_proxy", "127.0.0.1,localhost", 1);  // a proxy of the machine never sees the local server
+    ASSERT_TRUE(server_.Running());
+  }
 
   LocalHttpServer server_;
   ScratchFolder scratch_;

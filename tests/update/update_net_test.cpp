@@ -30,12 +30,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Events = std::vector<std::string>;
 
-class NoProxyEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { setenv("no_proxy", "127.0.0.1,localhost", 1); }
-};
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
-
 // Writes into its own folder: the script's folder is the update's temporary folder.
 const std::string kMarkerScript = "#!/bin/sh\necho started > \"$(dirname \"$0\")/started.txt\"\n";
 
@@ -66,6 +60,7 @@ class Updates : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(python_->Running()) << "python3 -m http.server did not start";
+    setenv("no_proxy", "127.0.0.1,localhost", 1);  // a proxy of the machine never sees the local servers
     sim_.AddT880Catalogue();
     keyboard_ = sim_.PlugCable();
     keyboard_->Firmware().Update([](Orvane::SimFirmwareState& s) { s.firmware_version = 0x0203; });
