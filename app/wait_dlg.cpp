@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "ui/controls/c_gif_picture.h"
+#include "ui/controls/m_text.h"
 #include "ui/host/window_system.h"
 
 namespace Orvane {
@@ -14,8 +15,9 @@ using Velum::HWND;
 
 namespace {
 
-std::mutex g_mutex;          // guards g_remembered and g_waiting
+std::mutex g_mutex;          // guards g_remembered, g_waiting and g_text
 HWND g_remembered = nullptr;  // the open wait dialog's window
+std::u16string g_text;        // the progress text
 // Wait requests whose command has not ended yet. A request that replaced an
 // older one still counts the older command, so the end of that command does
 // not close the newer dialog before its own command is done.
@@ -53,6 +55,12 @@ void WaitDlg::InitUI(CRect) {
   gif->SetImage(u"loading.gif", 4);
   gif->SetRunState(1, 0);
   gif->AddMTimer();
+
+  auto text = std::make_unique<Velum::MText>(this, kTextId, CRect(1, 41, 101, 61), GetWaitDialogText());
+  text->SetFontWidth(13);
+  text->SetAlignment(1, 4);
+  text->SetTextColor(0xFFFFFFFF);
+  manager_.AddControl(std::move(text));
 }
 
 int WaitDlg::OnInitDialog() {
@@ -62,13 +70,21 @@ int WaitDlg::OnInitDialog() {
   SetMTimer(10);
   EnableWndDrag(true);
   SetTimer(kTimeoutTimer, g_timeout_ms.load());
+  SetTimer(kTextTimer, kTextPollMs);
   return 1;
 }
 
 int WaitDlg::OnMessage(unsigned, unsigned, unsigned, intptr_t) { return 0; }
 
 Velum::LRESULT WaitDlg::OnTimer(Velum::UINT id) {
-  if (id == kTimeoutTimer) {
+  if (id == kTextTimer) {
+    auto* text = static_cast<Velum::MText*>(GetControl(kTextId));
+    std::u16string now = GetWaitDialogText();
+    if (text != nullptr && text->GetTitle() != now) {
+      text->SetTitle(now);
+      SetTimer(kTimeoutTimer, g_timeout_ms.load());  // the command is alive
+    }
+  } else if (id == kTimeoutTimer) {
     KillTimer(kTimeoutTimer);
     {
       // Given up: the commands it waited for no longer hold a dialog open.
@@ -139,5 +155,15 @@ HWND GetWaitDialog() {
 }
 
 void SetWaitDialogTimeout(unsigned ms) { g_timeout_ms = ms == 0 ? kWaitDialogTimeoutMs : ms; }
+
+void SetWaitDialogText(const std::u16string& text) {
+  std::lock_guard lock(g_mutex);
+  g_text = text;
+}
+
+std::u16string GetWaitDialogText() {
+  std::lock_guard lock(g_mutex);
+  return g_text;
+}
 
 }  // namespace Orvane

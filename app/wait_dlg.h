@@ -15,7 +15,14 @@
 // shown its dialog still finds and closes it. As a last resort a wait dialog
 // closes itself after kWaitDialogTimeoutMs, so it never blocks the program
 // for good.
+//
+// A command that knows how far it is (a download) sets a short text from any
+// thread; the open dialog shows it in the middle of its picture, looking for
+// a new text every kTextPollMs. A new text is a sign of life: the
+// self-closing time starts again.
 #pragma once
+
+#include <string>
 
 #include "ui/m_dialog.h"
 
@@ -23,12 +30,16 @@ namespace Orvane {
 
 // How long a wait dialog waits for its command before closing itself.
 inline constexpr unsigned kWaitDialogTimeoutMs = 30000;
+// How often an open wait dialog looks for a new progress text.
+inline constexpr unsigned kTextPollMs = 100;
 
 class WaitDlg : public Velum::MDialog {
  public:
   static constexpr unsigned kPictureId = 30;
+  static constexpr unsigned kTextId = 31;  // the progress text
   static constexpr int kSize = 102;
   static constexpr Velum::UINT kTimeoutTimer = 1;
+  static constexpr Velum::UINT kTextTimer = 2;
 
   WaitDlg();
   ~WaitDlg() override;
@@ -55,5 +66,10 @@ Velum::HWND GetWaitDialog();
 
 // Changes the self-closing time (tests); 0 restores kWaitDialogTimeoutMs.
 void SetWaitDialogTimeout(unsigned ms);
+
+// The progress text of the wait dialog, open now or later; empty shows none.
+// Any thread.
+void SetWaitDialogText(const std::u16string& text);
+std::u16string GetWaitDialogText();
 
 }  // namespace Orvane

@@ -28,7 +28,7 @@ const std::u16string kSection = u"KB.DIALOG";
 // Ids the windows of the program show, whether or not their code exists yet.
 std::set<int> RequiredIds() {
   const std::pair<int, int> ranges[] = {{1, 5},     {10, 11},   {20, 33},   {50, 61},   {65, 65},   {82, 91},
-                                        {100, 101}, {106, 121}, {150, 177}, {201, 236}, {252, 252}, {270, 279},
+                                        {100, 101}, {106, 121}, {150, 181}, {201, 236}, {252, 252}, {270, 279},
                                         {290, 295}, {300, 331}, {365, 366}, {540, 546}, {600, 621}, {701, 715}};
   std::set<int> ids;
   for (auto [first, last] : ranges)
@@ -165,7 +165,7 @@ TEST(Language, DefaultPrefixesAreTheOnesNamesAreMatchedWith) {
 
 TEST(Language, TranslationsAreNotLeftInEnglish) {
   // Texts that may read the same in every language: names, numbers, shortcuts.
-  const std::set<int> same = {20, 22, 23, 206, 207, 271, 331};
+  const std::set<int> same = {20, 22, 23, 180, 181, 206, 207, 271, 331};
   int copied_zh = 0, copied_pt = 0;
   std::vector<TableRow> rows = ReadTable();
   for (const TableRow& row : rows) {
