@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "macros/macro_names.h"
 #include "store/key_assignment_store.h"
 #include "store/macro_store.h"
 #include "store/profile_store.h"
@@ -12,7 +13,6 @@
 namespace Orvane {
 namespace {
 
-constexpr int kMaxNameNumber = 1000;
 
 ExchangeMacro ToExchange(const MacroRecord& macro, const std::vector<MacroEventRecord>& events) {
   ExchangeMacro out;
@@ -88,15 +88,6 @@ std::optional<std::u16string> NameFromFilePath(const std::u16string& path) {
   if (dot != std::u16string::npos) name.resize(dot);
   if (name.size() > ExchangeLimit::kNameLength || !IsUsableExchangeText(name)) return std::nullopt;
   return name;
-}
-
-std::u16string UniqueName(const std::u16string& base, const std::vector<std::u16string>& taken) {
-  std::u16string candidate;
-  for (int number = 1; number <= kMaxNameNumber; ++number) {
-    candidate = base + u" " + Velum::ToU16(number);
-    if (std::find(taken.begin(), taken.end(), candidate) == taken.end()) break;
-  }
-  return candidate;
 }
 
 // ---------------------------------------------------------------------------

@@ -75,8 +75,5 @@ MacroImport ImportMacro(const std::u16string& path, const std::u16string& prefix
 // The name a file gives what it brings: see above. Nothing when the name
 // holds control characters.
 std::optional<std::u16string> NameFromFilePath(const std::u16string& path);
-// "<base> <n>" with the smallest n from 1 that no name in `taken` equals;
-// after 1000 the last tried is taken.
-std::u16string UniqueName(const std::u16string& base, const std::vector<std::u16string>& taken);
 
 }  // namespace Orvane

@@ -8,7 +8,7 @@
 
 namespace Orvane {
 
-UpdateButtons::UpdateButtons(std::function<void(int)> queue_command) : queue_command_(std::move(queue_command)) {}
+UpdateButtons::UpdateButtons(std::function<void(WorkerCommand)> queue_command) : queue_command_(std::move(queue_command)) {}
 
 void UpdateButtons::OnSoftwareButton(Velum::HWND parent, int status) {
   if (status == 1) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "app/worker_command.h"
 #include "ui/host/messages.h"
 
 namespace Orvane {
@@ -29,14 +30,14 @@ class UpdateButtons {
   static constexpr int kNoFirmwareText = 177;
 
   // queue_command: appends a worker command.
-  explicit UpdateButtons(std::function<void(int)> queue_command);
+  explicit UpdateButtons(std::function<void(WorkerCommand)> queue_command);
 
   // The boxes are shown over `parent` (the main window).
   void OnSoftwareButton(Velum::HWND parent, int status);
   void OnFirmwareButton(Velum::HWND parent, int status);
 
  private:
-  std::function<void(int)> queue_command_;
+  std::function<void(WorkerCommand)> queue_command_;
 };
 
 }  // namespace Orvane

@@ -27,6 +27,8 @@
 #include <string>
 #include <utility>
 
+#include "app/worker_command.h"
+
 #include "app/device_commands.h"
 #include "ui/host/messages.h"
 #include "update/update_host.h"
@@ -58,7 +60,7 @@ class UpdateWindowHost final : public UpdateCommands, public UpdateHost {
     Shell* shell = nullptr;
     KeyboardLink* link = nullptr;
     const MainWindowState* state = nullptr;     // its layout gives the firmware address
-    std::function<void(int)> queue_command;     // appends a worker command (any thread)
+    std::function<void(WorkerCommand)> queue_command;     // appends a worker command (any thread)
     std::function<void(int)> end_process;       // ends the process with the code
     std::u16string data_folder;                 // the downloads go into its "temp"
     std::unique_ptr<HttpClient> http;           // null: libcurl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "macros/macro_names.h"
 #include "app/c_ui_message_box.h"
 #include "app/main_window_state.h"
 #include "app/pages/page_host.h"
@@ -29,7 +30,6 @@ constexpr int kDeleteTitleText = 291;
 constexpr int kRenameTitleText = 33;
 constexpr int kEmptyNameText = 330;
 constexpr int kBlockedNameText = 621;
-constexpr int kLastNumber = 1000;        // UniqueName tries 1..1000
 
 constexpr std::u16string_view kEnglishPrefix = u"Profile";
 constexpr std::u16string_view kPortuguesePrefix = u"Perfil";
@@ -84,16 +84,6 @@ std::u16string ProfileDisplayName(std::u16string_view stored, int language, std:
     if (stored.starts_with(other)) return std::u16string(prefix) + std::u16string(stored.substr(other.size()));
   }
   return std::u16string(stored);
-}
-
-std::u16string UniqueName(std::u16string_view base, const std::vector<std::u16string>& taken) {
-  std::u16string name;
-  for (int number = 1; number <= kLastNumber; ++number) {
-    name = std::u16string(base) + u" ";
-    for (char c : std::to_string(number)) name.push_back(static_cast<char16_t>(c));
-    if (std::find(taken.begin(), taken.end(), name) == taken.end()) break;
-  }
-  return name;
 }
 
 // ---------------------------------------------------------------------------
@@ -227,7 +217,7 @@ void ProfileList::NewProfile() {
     host_.ShowMessageBox(Text(kPrefixText), Text(kListFullText), CUIMessageBox::kStyleOk);
     return;
   }
-  std::u16string name = UniqueName(Text(kPrefixText), ItemTexts());
+  std::u16string name = UniqueName(std::u16string(Text(kPrefixText)), ItemTexts());
   int64_t id = AddProfile(name);
   if (id <= 0) return;
   int row = list_->AddString(name, static_cast<long>(id), -1);

@@ -51,10 +51,6 @@ inline constexpr int kMaxProfiles = 200;
 //   other     none
 std::u16string ProfileDisplayName(std::u16string_view stored, int language, std::u16string_view prefix);
 
-// "<base> <n>" with the smallest n from 1 that no text in `taken` equals; after
-// 1000 the name with 1000 is taken even though it is in use.
-std::u16string UniqueName(std::u16string_view base, const std::vector<std::u16string>& taken);
-
 // What the list needs of its page.
 class ProfileListOwner {
  public:

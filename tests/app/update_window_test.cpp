@@ -89,7 +89,7 @@ class UpdateHostWindow : public UpdateWindow {
     parts.shell = shell_.get();
     parts.link = &sim_.link;
     parts.state = &state_;
-    parts.queue_command = [this](int command) { queued_.push_back(command); };
+    parts.queue_command = [this](Orvane::WorkerCommand command) { queued_.push_back(static_cast<int>(command)); };
     parts.end_process = [](int) {};
     parts.data_folder = Velum::Utf8ToUtf16(scratch_.str() + "/");
     host_ = std::make_unique<Orvane::UpdateWindowHost>(std::move(parts));
@@ -198,7 +198,7 @@ TEST(ProgressFormats, NumbersFillTheLanguageFilesFormats) {
 // ---------------------------------------------------------------------------
 
 TEST_F(UpdateWindow, TheSoftwareButtonDownloadsAKnownUpdateOrSaysThereIsNone) {
-  Orvane::UpdateButtons buttons([this](int command) { queued_.push_back(command); });
+  Orvane::UpdateButtons buttons([this](Orvane::WorkerCommand command) { queued_.push_back(static_cast<int>(command)); });
   buttons.OnSoftwareButton(owner_.GetSafeHwnd(), 1);
   EXPECT_EQ(queued_, std::vector<int>{14});
   EXPECT_EQ(CountWindows(u"MessageBox"), 0);
@@ -218,7 +218,7 @@ TEST_F(UpdateWindow, TheSoftwareButtonDownloadsAKnownUpdateOrSaysThereIsNone) {
 }
 
 TEST_F(UpdateWindow, TheFirmwareButtonAsksFirst) {
-  Orvane::UpdateButtons buttons([this](int command) { queued_.push_back(command); });
+  Orvane::UpdateButtons buttons([this](Orvane::WorkerCommand command) { queued_.push_back(static_cast<int>(command)); });
   struct Case {
     int status;
     unsigned answer_button;

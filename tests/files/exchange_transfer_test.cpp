@@ -305,13 +305,5 @@ TEST_F(ExchangeTransferTest, OtherThreadsNeverSeeHalfAnImport) {
   EXPECT_EQ(partial, 0);
 }
 
-TEST(ExchangeNames, UniqueNamesTakeTheFirstFreeNumber) {
-  EXPECT_EQ(UniqueName(u"P", {}), u"P 1");
-  EXPECT_EQ(UniqueName(u"P", {u"P 1", u"P 2", u"P 4"}), u"P 3");
-  std::vector<std::u16string> all;
-  for (int i = 1; i <= 1000; ++i) all.push_back(u"P " + Velum::ToU16(i));
-  EXPECT_EQ(UniqueName(u"P", all), u"P 1000") << "after 1000 the last tried is taken";
-}
-
 }  // namespace
 }  // namespace Orvane::Test

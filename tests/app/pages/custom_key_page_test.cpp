@@ -11,6 +11,7 @@
 #include "app/main_window_messages.h"
 #include "app/pages/custom_key_dlg.h"
 #include "app/pages/custom_key_page.h"
+#include "macros/macro_names.h"
 #include "app/pages/custom_key_support.h"
 #include "app/pages/fake_page_host.h"
 #include "app/pages/page_set.h"
