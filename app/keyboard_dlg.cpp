@@ -17,6 +17,7 @@
 #include "app/pages/home_page.h"
 #include "app/pages/light_page.h"
 #include "app/pages/macro_page.h"
+#include "app/pages/music_panel.h"
 #include "app/pages/page_host.h"
 #include "app/payload_runner.h"
 #include "app/settings.h"
@@ -198,7 +199,9 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
   pages_.Add(std::move(home));
   pages_.Add(std::make_unique<CustomKeyPage>(*page_host_));
   pages_.Add(std::make_unique<MacroPage>(*page_host_));
-  pages_.Add(std::make_unique<LightPage>(*page_host_));
+  auto light = std::make_unique<LightPage>(*page_host_);
+  light->AddExtension(std::make_unique<MusicPanel>(*page_host_));
+  pages_.Add(std::move(light));
   pages_.Add(std::make_unique<ConfigPage>(*page_host_));
 
   commands_.SetListener([this](int) { Wake(); });

@@ -30,8 +30,8 @@ std::vector<uint8_t> PreviewFrames(const std::vector<Velum::CRect>& keys, int32_
   std::vector<uint8_t> frames(keys.size() * kPreviewFrames);
   if (!sweep_x && !sweep_y) {
     for (int f = 0; f < kPreviewFrames; ++f) {
-      const uint8_t level = Level(0.5 - 0.5 * std::cos(2 * kPi * f / kPreviewFrames), level);
-      std::fill_n(frames.begin() + static_cast<long>(f * keys.size()), keys.size(), level);
+      const uint8_t light = Level(0.5 - 0.5 * std::cos(2 * kPi * f / kPreviewFrames), level);
+      std::fill_n(frames.begin() + static_cast<long>(f * keys.size()), keys.size(), light);
     }
     return frames;
   }

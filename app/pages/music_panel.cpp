@@ -128,10 +128,9 @@ Velum::MSlider* MusicPanel::MakeSlider(unsigned id, int max) {
   return slider;
 }
 
-void MusicPanel::Build(Velum::MTabLayout* container, Velum::KeyboardCtrl* view) {
-  container_ = container;
-  view_ = view;
-  if (container_ == nullptr) return;
+void MusicPanel::Build(Velum::MTabLayout& container, Velum::KeyboardCtrl& view) {
+  container_ = &container;
+  view_ = &view;
   pattern_caption_ = MakeCaption(kPatternCaption);
   pattern_list_ = MakeList(kPatternList);
   gain_caption_ = MakeCaption(kGainCaption);
@@ -168,7 +167,7 @@ void MusicPanel::Build(Velum::MTabLayout* container, Velum::KeyboardCtrl* view) 
 
 // Two columns of two rows: a list on the first row, a slider (or the
 // swatches) on the second, each behind its caption.
-void MusicPanel::Layout(const CRect& area) {
+void MusicPanel::Layout(const CRect& area, const CRect&) {
   if (container_ == nullptr) return;
   const int left = area.left;
   const int top = area.top;
@@ -243,7 +242,8 @@ void MusicPanel::FillLists() {
 // Effects and settings
 // ---------------------------------------------------------------------------
 
-void MusicPanel::ShowEffect(int32_t attribute) {
+void MusicPanel::ShowEffect(const LightRecord& effect) {
+  const int32_t attribute = effect.config_func;
   const bool music = (attribute & kMusicLightingFlag) != 0;
   const bool screen = (attribute & kScreenLightingFlag) != 0;
   if (music) {

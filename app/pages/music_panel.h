@@ -22,6 +22,7 @@
 
 #include <cstdint>
 
+#include "app/pages/light_effect_extension.h"
 #include "ui/c_rect.h"
 
 namespace Velum {
@@ -38,7 +39,7 @@ namespace Orvane {
 
 class PageHost;
 
-class MusicPanel {
+class MusicPanel final : public LightEffectExtension {
  public:
   // Control ids.
   static constexpr unsigned kPatternCaption = 135, kPatternList = 136, kGainCaption = 137, kGainSlider = 138,
@@ -56,17 +57,19 @@ class MusicPanel {
 
   // Creates the controls (hidden) in `container`; `view` is the page's
   // keyboard view, switched to mode 104 for music and screen effects.
-  void Build(Velum::MTabLayout* container, Velum::KeyboardCtrl* view);
-  // Places the controls inside `area` (container coordinates).
-  void Layout(const Velum::CRect& area);
+  void Build(Velum::MTabLayout& container, Velum::KeyboardCtrl& view) override;
+  // Places the controls inside `band` (container coordinates), both columns.
+  void Layout(const Velum::CRect& band, const Velum::CRect& right) override;
   // The light page shows an effect with this attribute (config_func).
-  void ShowEffect(int32_t attribute);
+  void ShowEffect(const LightRecord& effect) override;
+  // The music and screen lighting follow the current mode on their own.
+  void ChooseEffect(const LightRecord&) override {}
   // A notification of one of the panel's controls; non-zero when taken.
-  int OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t lParam);
+  int OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t lParam) override;
   // The music layer load: makes the layer when there is none, shows it and
   // hands it to the analyser.
-  void Refresh();
-  void ApplyTexts();
+  void Refresh() override;
+  void ApplyTexts() override;
 
  private:
   enum class Shown { kNone, kFamilyA, kFamilyB, kScreenNote };

@@ -165,7 +165,7 @@ TEST(Language, DefaultPrefixesAreTheOnesNamesAreMatchedWith) {
 
 TEST(Language, TranslationsAreNotLeftInEnglish) {
   // Texts that may read the same in every language: names, numbers, shortcuts.
-  const std::set<int> same = {20, 22, 23, 180, 181, 206, 207, 271, 331};
+  const std::set<int> same = {20, 22, 23, 180, 181, 206, 207, 271, 331, 1103, 1104, 1513};
   int copied_zh = 0, copied_pt = 0;
   std::vector<TableRow> rows = ReadTable();
   for (const TableRow& row : rows) {

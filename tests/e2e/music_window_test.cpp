@@ -11,6 +11,7 @@
 #include "e2e/main_window_fixture.h"
 #include "platform/audio_capture.h"
 #include "platform/screen_capture.h"
+#include "store/light_store.h"
 
 namespace OrvaneTest {
 namespace {
@@ -54,6 +55,11 @@ class MusicWindow : public MainWindowTest {
     audio = &watched_audio;
     screen = &watched_screen;
   }
+  // As the light page chooses an effect: stored as the selected one, then made current.
+  void Choose(int32_t mode) {
+    ASSERT_TRUE(SelectLightMode(1, mode));
+    window->SetCurrentLightingMode(mode);
+  }
   bool Capturing(bool wanted) { return PumpUntil([&] { return watched_audio.running == wanted; }); }
   bool Sampling(bool wanted) {
     const int from = watched_screen.captures;
@@ -70,11 +76,11 @@ TEST_F(MusicWindow, TheLightingRunsOnlyWhileTheLightPageShowsItsEffect) {
   Open();
   EXPECT_FALSE(watched_audio.running);
   window->SelectPage(Page::kLight);
-  window->SetCurrentLightingMode(kMusicMode);
+  Choose(kMusicMode);
   EXPECT_TRUE(Capturing(true));
-  window->SetCurrentLightingMode(kPlainMode);
+  Choose(kPlainMode);
   EXPECT_TRUE(Capturing(false));
-  window->SetCurrentLightingMode(kMusicMode);
+  Choose(kMusicMode);
   EXPECT_TRUE(Capturing(true));
 
   window->ShowWindow(Velum::SW_HIDE);  // in the tray
@@ -84,7 +90,7 @@ TEST_F(MusicWindow, TheLightingRunsOnlyWhileTheLightPageShowsItsEffect) {
   window->SelectPage(Page::kCustomKey);
   EXPECT_TRUE(Capturing(false));
 
-  window->SetCurrentLightingMode(kScreenMode);
+  Choose(kScreenMode);
   EXPECT_FALSE(watched_screen.opened) << "not while another page shows";
   window->SelectPage(Page::kLight);
   EXPECT_TRUE(Sampling(true));

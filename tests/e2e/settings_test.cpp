@@ -28,6 +28,7 @@
 #include "ui/controls/c_combo_box_wnd.h"
 #include "ui/controls/c_state_button.h"
 #include "ui/controls/m_button.h"
+#include "ui/controls/m_edit.h"
 #include "ui/controls/m_combo_box.h"
 #include "ui/controls/m_tab_ctrl.h"
 #include "ui/controls/m_text.h"
@@ -325,6 +326,8 @@ void Collect(Velum::MControl* c, std::vector<ShownText>& out) {
     }
     return;
   }
+  // What an edit box holds is the user's value, not a text of the program.
+  if (dynamic_cast<Velum::MEdit*>(c) != nullptr) return;
   const std::u16string& title = font_control->GetTitle();
   if (title.empty()) return;
   double width = r.Width();

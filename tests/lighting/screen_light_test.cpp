@@ -115,8 +115,16 @@ TEST(ScreenLight, SamplesTheScreenIntoTheGridOnlyWhileEnabled) {
     EXPECT_FALSE(screen.open);
     captured = screen.captures;
   }
-  const long switches = ThreadSwitches("orvane-screen");
+  // The sampler may still be on its way into its wait; once it has stayed
+  // there for a moment, it must not wake again.
+  long switches = ThreadSwitches("orvane-screen");
   ASSERT_GE(switches, 0);
+  for (int tries = 0; tries < 50; ++tries) {
+    std::this_thread::sleep_for(milliseconds(20));
+    const long now = ThreadSwitches("orvane-screen");
+    if (now == switches) break;
+    switches = now;
+  }
   std::this_thread::sleep_for(milliseconds(300));  // a window in which the sampler may not wake
   EXPECT_EQ(ThreadSwitches("orvane-screen"), switches);
   light.Stop();

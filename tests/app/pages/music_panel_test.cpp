@@ -46,11 +46,11 @@ class HostingPage final : public Orvane::MainPage {
   const Orvane::PageDescription& Description() const override { return description_; }
   void Build(Velum::MDialog&, Velum::MTabLayout* container) override {
     view = dynamic_cast<Velum::KeyboardCtrl*>(container->CreateControl(u"KeyboardCtrl", 72, CRect(), u""));
-    panel.Build(container, view);
+    panel.Build(*container, *view);
   }
   void Layout(const CRect&, const CRect& area) override {
     view->SetRect(CRect(area.left + 20, area.top + 20, area.right - 20, area.top + 420));
-    panel.Layout(CRect(area.left + 40, area.top + 440, area.right - 20, area.top + 440 + MusicPanel::kHeight));
+    panel.Layout(CRect(area.left + 40, area.top + 440, area.right - 20, area.top + 440 + MusicPanel::kHeight), CRect());
   }
   void Refresh() override { panel.Refresh(); }
   void ApplyTexts() override { panel.ApplyTexts(); }
@@ -97,7 +97,9 @@ class MusicPanelTest : public VelumTest::ProgramFolderTest {
   bool Shown(unsigned id) { return pages.Container(Page::kLight)->GetControl(id)->IsVisible() != 0; }
   void Show(int32_t model, int32_t attribute) {
     host.State().current_model = model;
-    light->panel.ShowEffect(attribute);
+    Orvane::LightRecord effect;
+    effect.config_func = attribute;
+    light->panel.ShowEffect(effect);
   }
   std::vector<long> DataOf(unsigned id) {
     std::vector<long> data;
