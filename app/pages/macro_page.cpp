@@ -194,11 +194,8 @@ void MacroPage::Build(Velum::MDialog& window, Velum::MTabLayout* container) {
   delete_ = CreateButton(kDeleteId, kTextDelete);
   copy_ = CreateButton(kCopyId, kTextCopy);
   rename_ = CreateButton(kRenameId, kTextRename);
-  // Import and export arrive with the macro exchange files; until then they stay hidden.
   import_ = CreateButton(kImportId, kTextImport);
   export_ = CreateButton(kExportId, kTextExport);
-  import_->SetVisible(0);
-  export_->SetVisible(0);
 
   for (int i = 0; i < 3; ++i) {
     columns_[i] = CreateLabel(kEventColumnId + static_cast<unsigned>(i), kTextEventColumn + i, 13);
@@ -285,7 +282,7 @@ void MacroPage::Layout(const CRect&, const CRect& area) {
   const int bottom = area.bottom - 20;
   const int left = area.left + 16;  // 96 at 1280 x 720
   const int right = area.right - 20;
-  const int row1 = bottom - 94, row2 = bottom - 50;  // the two button rows at the foot
+  const int row0 = bottom - 138, row1 = bottom - 94, row2 = bottom - 50;  // the button rows at the foot
 
   // Macros.
   const int list_right = left + 304;
@@ -297,6 +294,8 @@ void MacroPage::Layout(const CRect&, const CRect& area) {
   delete_->SetRect(CRect(list_right - 12 - half, row1, list_right - 12, row1 + 36));
   copy_->SetRect(CRect(left + 12, row2, left + 12 + half, row2 + 36));
   rename_->SetRect(CRect(list_right - 12 - half, row2, list_right - 12, row2 + 36));
+  import_->SetRect(CRect(left + 12, row0, left + 12 + half, row0 + 36));
+  export_->SetRect(CRect(list_right - 12 - half, row0, list_right - 12, row0 + 36));
 
   // Events: the columns over the list, the event buttons beside it, the
   // recording note and buttons below.
@@ -425,6 +424,8 @@ int MacroPage::OnMessage(unsigned id, unsigned code, unsigned, intptr_t lParam) 
     case kDeleteEventId:
     case kSaveId:
     case kInsertId:
+    case kImportId:
+    case kExportId:
       if (code != kNotifyClick) return 1;
       switch (id) {
         case kNewId: NewMacro(); break;
@@ -438,6 +439,8 @@ int MacroPage::OnMessage(unsigned id, unsigned code, unsigned, intptr_t lParam) 
         case kDeleteEventId: DeleteEvent(); break;
         case kSaveId: SaveEvents(); break;
         case kInsertId: InsertEvent(); break;
+        case kImportId: ImportMacro(); break;
+        case kExportId: ExportMacro(); break;
         default: break;
       }
       return 1;
@@ -489,7 +492,9 @@ Velum::LRESULT MacroPage::OnWindowMessage(Velum::UINT msg, Velum::WPARAM wParam,
         case kCommandCopy: CopyMacro(); break;
         case kCommandRename: StartRename(); break;
         case kCommandPaste: PasteMacro(); break;
-        default: break;  // import and export come with the exchange files
+        case kCommandImport: ImportMacro(); break;
+        case kCommandExport: ExportMacro(); break;
+        default: break;
       }
       return 0;
     default:
@@ -601,6 +606,22 @@ void MacroPage::NewMacro() {
   macro_list_->SetCurSel(row);
   ShowMacro(static_cast<int32_t>(id));
   EnableEditing(true);
+}
+
+void MacroPage::ImportMacro() {
+  MacroImport imported = exchange_.ImportMacro();
+  if (imported.status != TransferStatus::kOk) return;
+  MacroRecord macro;
+  if (!GetMacro(imported.macro, macro)) return;
+  macro_list_->AddString(DisplayName(macro.name), static_cast<long>(macro.macro_id), -1);
+  if (macro_list_->GetCurSel() < 0) {
+    macro_list_->SetCurSel(0);
+    ShowSelection();
+  }
+}
+
+void MacroPage::ExportMacro() {
+  exchange_.ExportMacro(macro_list_->GetCurSel() >= 0 ? static_cast<int32_t>(macro_list_->GetCurData()) : 0);
 }
 
 // The row before the deleted one is selected and shown (the first row when

@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 
+#include "app/pages/exchange_commands.h"
 #include "app/pages/main_page.h"
 #include "ui/host/messages.h"
 #include "macros/macro_recorder.h"
@@ -131,6 +132,9 @@ class MacroPage final : public MainPage {
   void DeleteMacro();
   void CopyMacro();
   void PasteMacro();
+  // Through exchange files; an imported macro joins the list, the shown one stays.
+  void ImportMacro();
+  void ExportMacro();
   void StartRename();
   // Stores play count and delay mode; the count is clamped to 1..99.
   void SavePlaySettings();
@@ -194,6 +198,7 @@ class MacroPage final : public MainPage {
   int64_t HookTime(Velum::DWORD time);
 
   PageHost& host_;
+  ExchangeCommands exchange_{host_};
   Velum::MDialog* window_ = nullptr;
   Velum::MTabLayout* container_ = nullptr;
 

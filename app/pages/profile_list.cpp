@@ -109,9 +109,6 @@ void ProfileList::Build(Velum::MTabLayout& container) {
     button->SetTooltip(Text(kButtons[i].tooltip_text));
     buttons_[i] = button;
   }
-  // TODO: import and export come with the profile exchange files; until then
-  // their buttons are shown disabled rather than doing nothing when clicked.
-  for (unsigned id : {kImportId, kExportId}) container.GetControl(id)->SetEnabled(0);
 
   list_ = static_cast<Velum::DListBox*>(container.CreateControl(u"DListBox", kListId, CRect(), u""));
   list_->SetEditImage(u"img_edit.png", 4);
@@ -165,12 +162,18 @@ int ProfileList::OnMessage(unsigned id, unsigned code, unsigned, intptr_t lParam
     case kRenameId:
       if (code == Velum::kNotifyClick) StartRename();
       return 1;
+    case kImportId:
+      if (code == Velum::kNotifyClick) ImportProfile();
+      return 1;
+    case kExportId:
+      if (code == Velum::kNotifyClick) ExportProfile();
+      return 1;
     case kListId:
       if (code == Velum::kNotifyClick) SelectionChanged();
       if (code == Velum::kNotifyEditClosed) FinishRename(static_cast<int>(lParam));
       return 1;
     default:
-      return 0;  // import and export, the areas: not ours
+      return 0;  // the areas: not ours
   }
 }
 
@@ -210,6 +213,22 @@ void ProfileList::Load() {
   list_->SetCurData(state.current_profile);
   owner_.EnableKeyboardView(list_->GetCurSel() >= 0);
   owner_.ShowCurrentProfile();
+}
+
+// The import stores the new profile as the selected one; the list is read
+// again so that it holds it in store order.
+void ProfileList::ImportProfile() {
+  if (list_->GetItemCount() >= kMaxProfiles) {
+    host_.ShowMessageBox(Text(kPrefixText), Text(kListFullText), CUIMessageBox::kStyleOk);
+    return;
+  }
+  if (exchange_.ImportProfile().status == TransferStatus::kOk) Load();
+}
+
+void ProfileList::ExportProfile() {
+  const int row = list_->GetCurSel();
+  exchange_.ExportProfile(row >= 0 ? static_cast<int32_t>(list_->GetItemData(row)) : 0,
+                          row >= 0 ? list_->GetItemText(row) : std::u16string());
 }
 
 void ProfileList::NewProfile() {

@@ -14,8 +14,8 @@
 //                     new first                                  (then command 6)
 //   a key's switch    the one the key names    stored            rebuilt
 //
-// Import and export (63, 64) are not handled here (they are disabled until
-// their work comes; their clicks go on to the window). Window thread only.
+// Import and export (63, 64) go through exchange files (ExchangeCommands);
+// an imported profile joins the list, selected and current. Window thread only.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/pages/exchange_commands.h"
 #include "ui/c_rect.h"
 
 namespace Velum {
@@ -36,9 +37,6 @@ class MText;
 namespace Orvane {
 
 class PageHost;
-
-// The most profiles the list takes.
-inline constexpr int kMaxProfiles = 200;
 
 // The name a profile is listed under: a stored name that begins with another
 // language's default prefix gets the current prefix in its place (English
@@ -93,6 +91,9 @@ class ProfileList {
   // The in-place editor of `row` closed with a changed text.
   void FinishRename(int row);
   void SelectionChanged();
+  // Import and export through exchange files.
+  void ImportProfile();
+  void ExportProfile();
   // A switch asked for from outside the list (a key whose action switches
   // profile): selects, stores and shows the profile. False, changing nothing,
   // when the list has no such profile.
@@ -108,6 +109,7 @@ class ProfileList {
 
   PageHost& host_;
   ProfileListOwner& owner_;
+  ExchangeCommands exchange_{host_};
   Velum::MText* caption_ = nullptr;
   Velum::CArea* button_area_ = nullptr;
   Velum::CArea* list_area_ = nullptr;

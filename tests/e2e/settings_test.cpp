@@ -11,8 +11,11 @@
 #include <sstream>
 
 #include "app/c_ui_message_box.h"
+#include "app/main_window_messages.h"
 #include "app/pages/config_page.h"
 #include "app/pages/exchange_commands.h"
+#include "app/pages/macro_page.h"
+#include "app/pages/profile_list.h"
 #include "app/pages/page_host.h"
 #include "app/settings.h"
 #include "app/wait_dlg.h"
@@ -28,6 +31,7 @@
 #include "ui/controls/c_combo_box_wnd.h"
 #include "ui/controls/c_state_button.h"
 #include "ui/controls/m_button.h"
+#include "ui/controls/d_list_box.h"
 #include "ui/controls/m_edit.h"
 #include "ui/controls/m_combo_box.h"
 #include "ui/controls/m_tab_ctrl.h"
@@ -232,6 +236,50 @@ TEST_F(Settings, AProfileGoesThroughAFileIntoAFreshDatabaseAndBack) {
   std::sort(intercepted.begin(), intercepted.end());
   EXPECT_EQ(intercepted, (std::vector<int>{4, 30, 31})) << "the imported profile is applied";
   EXPECT_EQ(GetWaitDialog(), nullptr);
+}
+
+// The buttons of the custom key page and the macro page, and the macro menu,
+// reach the same files: what is exported comes back as a new list item.
+TEST_F(Settings, TheImportAndExportButtonsOfBothPagesGoThroughFiles) {
+  Open();
+  const int32_t source = static_cast<int32_t>(AddProfile(u"Source"));
+  Assign(source, 4, 2, 5);
+  window->SelectPage(Page::kCustomKey);
+  Velum::Headless::PumpMessages();
+  auto* profiles = dynamic_cast<Velum::DListBox*>(Control(ProfileList::kListId));
+  ASSERT_NE(profiles, nullptr);
+  window->Host().RefreshPage(Page::kCustomKey);
+  ASSERT_GE(profiles->SetCurData(source), 0);
+
+  const fs::path profile_file = scratch.path() / "Carried.xml";
+  ASSERT_TRUE(Velum::Headless::SetFileDialogAnswer(Velum::Utf8ToUtf16(profile_file.string())));
+  Click(ProfileList::kExportId);
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(profile_file); }));
+  const int items = profiles->GetItemCount();
+  ASSERT_TRUE(Velum::Headless::SetFileDialogAnswer(Velum::Utf8ToUtf16(profile_file.string())));
+  Click(ProfileList::kImportId);
+  ASSERT_TRUE(PumpUntil([&] { return profiles->GetItemCount() == items + 1; }));
+  EXPECT_EQ(profiles->GetItemText(profiles->GetCurSel()), u"Carried") << "the new profile is selected";
+  EXPECT_EQ(window->State().current_profile, static_cast<int32_t>(profiles->GetCurData()));
+  EXPECT_EQ(Rows(window->State().current_profile), 1);
+
+  const int32_t macro = static_cast<int32_t>(AddMacro(u"Burst"));
+  window->SelectPage(Page::kMacro);
+  window->Host().RefreshPage(Page::kMacro);
+  Velum::Headless::PumpMessages();
+  auto* macros = dynamic_cast<Velum::DListBox*>(Control(MacroPage::kMacroListId));
+  ASSERT_NE(macros, nullptr);
+  ASSERT_GE(macros->SetCurData(macro), 0);
+  const fs::path macro_file = scratch.path() / "Echo.xml";
+  ASSERT_TRUE(Velum::Headless::SetFileDialogAnswer(Velum::Utf8ToUtf16(macro_file.string())));
+  Click(MacroPage::kExportId);
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(macro_file); }));
+  const int macro_items = macros->GetItemCount();
+  ASSERT_TRUE(Velum::Headless::SetFileDialogAnswer(Velum::Utf8ToUtf16(macro_file.string())));
+  Velum::PostMessage(window->GetSafeHwnd(), MainWindowMessage::kMacroMenu, 0, MacroPage::kCommandImport);
+  ASSERT_TRUE(PumpUntil([&] { return macros->GetItemCount() == macro_items + 1; }));
+  EXPECT_EQ(macros->GetItemText(macro_items), u"Echo");
+  EXPECT_EQ(macros->GetCurData(), macro) << "the shown macro stays shown";
 }
 
 TEST_F(Settings, HostileFilesAreRefusedWithAMessageAndLeaveTheDatabaseAsItWas) {
