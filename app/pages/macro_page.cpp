@@ -288,7 +288,9 @@ void MacroPage::Layout(const CRect&, const CRect& area) {
   const int list_right = left + 304;
   areas_[0]->SetRect(CRect(left, top, list_right, bottom));
   title_->SetRect(CRect(left + 16, top + 10, list_right - 12, top + 42));
-  macro_list_->SetRect(CRect(left + 12, top + 50, list_right - 12, top + 50 + 14 * Velum::DListBox::kRowHeight));
+  // Whole rows down to the buttons, at most 14.
+  const int list_rows = std::clamp((row0 - 10 - (top + 50)) / Velum::DListBox::kRowHeight, 1, 14);
+  macro_list_->SetRect(CRect(left + 12, top + 50, list_right - 12, top + 50 + list_rows * Velum::DListBox::kRowHeight));
   const int half = (list_right - left - 24 - 10) / 2;
   new_->SetRect(CRect(left + 12, row1, left + 12 + half, row1 + 36));
   delete_->SetRect(CRect(list_right - 12 - half, row1, list_right - 12, row1 + 36));
