@@ -21,12 +21,14 @@
 #include "app/pages/page_host.h"
 #include "app/payload_runner.h"
 #include "app/settings.h"
+#include "app/update_window_host.h"
 #include "app/wait_dlg.h"
 #include "device/driver_setup.h"
 #include "device/vhidev.h"
 #include "files/layout_database.h"
 #include "keys/payload_actions.h"
 #include "platform/driver_link.h"
+#include "platform/http_client.h"
 #include "platform/process_control.h"
 #include "ui/controls/c_text_button.h"
 #include "ui/controls/m_picture.h"
@@ -40,6 +42,22 @@ namespace Msg = MainWindowMessage;
 using Velum::CRect;
 using Velum::LPARAM;
 using Velum::WPARAM;
+
+namespace {
+
+std::unique_ptr<UpdateWindowHost> MakeUpdateHost(MainWindowParts& parts, const MainWindowState& state,
+                                                 std::function<void(WorkerCommand)> queue_command) {
+  UpdateWindowHost::Parts update;
+  update.shell = &parts.GetShell();
+  update.link = &parts.Link();
+  update.state = &state;
+  update.queue_command = std::move(queue_command);
+  update.end_process = [&parts](int code) { parts.EndProcess(code); };
+  update.data_folder = GetDataFolder();
+  return std::make_unique<UpdateWindowHost>(std::move(update));
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Helpers that stand for the window towards other parts
@@ -185,11 +203,12 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
       sink_(std::make_unique<WindowSink>(*this)),
       music_(std::make_unique<MusicLighting>(state_, parts.Audio(), parts.Screen(), parts.Protocol(),
                                              [this] { return worker_.ConnectionMode(); })),
+      updates_(MakeUpdateHost(parts, state_, [this](WorkerCommand command) { QueueCommand(command); })),
       device_commands_(parts.Link(), parts.Protocol(), parts.Device(), parts.GetSleeper(), state_,
                        DeviceCommandHooks{[this] { PostMessageW(Msg::kRefreshPages, 0, 0); },
                                           [this] { return worker_.ConnectionMode(); },
                                           [this] { music_->StartVisualiser(); }, [this] { music_->StreamFrame(); },
-                                          nullptr}),
+                                          updates_.get()}),
       worker_(parts.Link(), commands_, macros_, *sink_, device_commands_, parts.GetSleeper()),
       clipboard_(std::make_unique<Clipboard>(*this)),
       connection_view_(std::make_unique<ConnectionViewImpl>(*this)),
@@ -222,6 +241,7 @@ KeyboardDlg::~KeyboardDlg() {
   // the notifier, the worker, the payload thread and the driver polling stop first.
   if (router_ != nullptr) router_->SetSink(nullptr);
   parts_.Notifications().Stop();
+  updates_->Shutdown();  // a download under way stops at once
   if (!Stop()) Join();  // a command still running past the bounded wait uses what goes below
   music_->Shutdown();   // its threads feed the light page's keyboard view
   payload_runner_.reset();
@@ -274,6 +294,7 @@ int KeyboardDlg::OnInitDialog() {
   }
   parts_.Driver().SetFilteredKeyboards(keyboards);
   if (home_->StoreLink() != nullptr) home_->StoreLink()->SetTitle(catalogue_.Texts().store);
+  AttachUpdates();
   StartDeviceNotifications();
   blocked_words_ = DefaultBlockedWords();
 
@@ -284,6 +305,18 @@ int KeyboardDlg::OnInitDialog() {
   QueueCommand(WorkerCommand::kSoftwareCheck);
   QueueCommand(WorkerCommand::kFirstScan);
   return 1;
+}
+
+// The update service reaches the window once the catalogue has named the
+// update address; the settings page's buttons show its badges and start its
+// downloads.
+void KeyboardDlg::AttachUpdates() {
+  updates_->Attach(hwnd_, catalogue_.Texts());
+  auto* config = dynamic_cast<ConfigPage*>(pages_.At(Page::kConfig));
+  if (config == nullptr) return;
+  updates_->AttachButtons(config->SoftwareButton(), config->FirmwareButton());
+  config->SetUpdateHandlers([this](int status) { update_buttons_.OnSoftwareButton(hwnd_, status); },
+                            [this](int status) { update_buttons_.OnFirmwareButton(hwnd_, status); });
 }
 
 bool KeyboardDlg::SetUpDriverLink() {
@@ -406,6 +439,7 @@ void KeyboardDlg::CloseBehaviour() {
 }
 
 void KeyboardDlg::Exit() {
+  updates_->Shutdown();
   key_handler_.Shutdown();
   tray_.Delete();
   parts_.EndProcess(0);

@@ -30,6 +30,7 @@
 #include "app/main_window_state.h"
 #include "app/pages/page_set.h"
 #include "app/tray_icon.h"
+#include "app/update_buttons.h"
 #include "app/worker.h"
 #include "app/worker_queue.h"
 #include "device/key_event_handler.h"
@@ -45,6 +46,7 @@ class OutsideMessageRouter;
 class PageHost;
 class PayloadActions;
 class PayloadRunner;
+class UpdateWindowHost;
 
 inline constexpr unsigned kWindowIconResource = 107;
 
@@ -106,6 +108,7 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   // is created. It runs under the queue's lock: it must not wait.
   void SetCommandObserver(std::function<void(int)> observer) { commands_.SetObserver(std::move(observer)); }
   const WorkerQueue& Commands() const { return commands_; }
+  UpdateWindowHost& Updates() { return *updates_; }
 
  protected:
   // CThreadBasic
@@ -121,6 +124,7 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
 
   // ---- set-up (keyboard_dlg.cpp) ----
   bool SetUpDriverLink();
+  void AttachUpdates();
   void SetWindowIcon();
   void StartDeviceNotifications();
   void ConnectOutsideMessages();
@@ -177,6 +181,8 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   KeyEventHandler key_handler_;
   std::unique_ptr<WindowSink> sink_;
   std::unique_ptr<MusicLighting> music_;  // the music and screen lighting
+  std::unique_ptr<UpdateWindowHost> updates_;  // the worker's update commands
+  UpdateButtons update_buttons_{[this](WorkerCommand command) { QueueCommand(command); }};
   DeviceCommands device_commands_;
   Worker worker_;
   std::unique_ptr<Clipboard> clipboard_;

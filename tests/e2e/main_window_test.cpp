@@ -9,7 +9,9 @@
 #include <regex>
 
 #include "app/close_window_tip_dlg.h"
+#include "app/pages/config_page.h"
 #include "app/pages/home_page.h"
+#include "app/update_window_host.h"
 #include "app/settings.h"
 #include "device/filter_monitor.h"
 #include "device/vhidev.h"
@@ -24,6 +26,7 @@
 #include "ui/controls/c_radio_button.h"
 #include "ui/controls/m_picture.h"
 #include "ui/controls/m_tab_ctrl.h"
+#include "ui/controls/upgrade_button.h"
 #include "ui/host/headless/headless_input.h"
 #include "ui/host/window_system.h"
 #include "ui/menu_wnd.h"
@@ -396,6 +399,24 @@ TEST_F(MainWindow, TheDeviceListShowsTheCustomKeyPage) {
   EXPECT_TRUE(Visible(Id::kTabBar));
   EXPECT_TRUE(Visible(Id::kFirstPage));
   EXPECT_TRUE(Tail(Queued(), before).empty()) << "the same model: no command 4";
+}
+
+// The update service reaches the settings page: its badge shows on the
+// button, and a click on a lit software button starts the download.
+TEST_F(MainWindow, TheUpdateBadgesShowOnTheSettingsPageAndAClickStartsTheDownload) {
+  Open();
+  window->SelectPage(Page::kConfig);
+  auto* software = dynamic_cast<Velum::UpgradeButton*>(Control(ConfigPage::kSoftwareUpdateId));
+  ASSERT_NE(software, nullptr);
+  window->Updates().SetSoftwareStatus(1);  // as the worker's check does
+  ASSERT_TRUE(PumpUntil([&] { return software->GetUpgradeStatus() == 1; }));
+  ClearQueued();
+  Click(ConfigPage::kSoftwareUpdateId);
+  ASSERT_TRUE(PumpUntil([&] {
+    std::vector<int> queued = Queued();
+    return std::find(queued.begin(), queued.end(), static_cast<int>(WorkerCommand::kSoftwareDownload)) !=
+           queued.end();
+  }));
 }
 
 TEST_F(MainWindow, BlockedWordsAreFoundInNames) {
