@@ -1,5 +1,6 @@
 #include "store/config_database.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 #include <time.h>
 
@@ -55,7 +56,18 @@ std::string ConfigDatabase::DatabasePath(const std::u16string& data_folder, cons
 }
 
 bool ConfigDatabase::OpenForModel(const std::u16string& data_folder, const std::u16string& model_name) {
+  // The model's name comes from the catalogue file: it names a file in the
+  // database folder and nothing else.
+  const bool plain = model_name.find(u"..") == std::u16string::npos &&
+                     std::none_of(model_name.begin(), model_name.end(),
+                                  [](char16_t c) { return c == u'/' || c == u'\\' || c < u' '; });
   std::lock_guard lock(m_lock);
+  if (!plain) {
+    if (m_db.IsOpen()) m_db.Close();
+    m_open_path.clear();
+    m_path.clear();
+    return m_opened = false;
+  }
   m_path = DatabasePath(data_folder, model_name);
   if (m_db.IsOpen()) {
     if (m_open_path == m_path) return m_opened = true;

@@ -160,6 +160,16 @@ TEST_F(ConfigDatabaseTest, TheLayoutsDatabaseIsInTheUsersDataHome) {
   ExpectCompleteEmptySchema();
 }
 
+TEST_F(ConfigDatabaseTest, AModelNameThatLeadsOutOfTheDatabaseFolderOpensNothing) {
+  const std::u16string names[] = {u"../Escape", u"a/b", u"a\\b", u"..", u"Bad\nName"};
+  for (const std::u16string& name : names) {
+    EXPECT_FALSE(ConfigDatabase::Instance().OpenForModel(m_folder.DataFolder(), name)) << Velum::Utf16ToUtf8(name);
+    EXPECT_FALSE(ConfigDatabase::Instance().IsOpened());
+  }
+  EXPECT_FALSE(fs::exists(fs::path(Velum::Utf16ToUtf8(m_folder.DataFolder())) / "Escape_data_v1.db"));
+  EXPECT_TRUE(ConfigDatabase::Instance().OpenForModel(m_folder.DataFolder(), kModel)) << "a plain name still opens";
+}
+
 TEST_F(ConfigDatabaseTest, FileThatCannotBeOpenedLeavesTheStoreClosed) {
   ConfigDatabase::Instance().Close();
   fs::remove(DbPath());
