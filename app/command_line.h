@@ -10,6 +10,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool simulate = false;   // run against the keyboard simulator and simulated drivers
+  bool sdk_server = false; // start the SDK server whatever the setting says
   std::string unknown;     // the first option not understood, if any
 };
 

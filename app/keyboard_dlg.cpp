@@ -15,11 +15,13 @@
 #include "app/pages/config_page.h"
 #include "app/pages/custom_key_page.h"
 #include "app/pages/home_page.h"
+#include "app/pages/light_effect.h"
 #include "app/pages/light_page.h"
 #include "app/pages/macro_page.h"
 #include "app/pages/music_panel.h"
 #include "app/pages/page_host.h"
 #include "app/payload_runner.h"
+#include "app/sdk_server.h"
 #include "app/settings.h"
 #include "app/update_window_host.h"
 #include "app/wait_dlg.h"
@@ -35,6 +37,7 @@
 #include "ui/host/window_system.h"
 #include "ui/manager.h"
 #include "ui/resources.h"
+#include "ui/text.h"
 
 namespace Orvane {
 
@@ -74,6 +77,7 @@ class KeyboardDlg::WindowSink final : public WorkerSink {
   int32_t CurrentModel() override { return owner_.state_.current_model; }
   bool StreamWanted() override {
     const MainWindowState& s = owner_.state_;
+    if (owner_.music_->ExternalFramePending()) return true;  // another program's colours, any page
     return s.window_visible && s.current_page == Page::kLight && s.current_model < 200 &&
            (s.lighting_flags & (kMusicLightingFlag | kScreenLightingFlag)) != 0;
   }
@@ -240,6 +244,7 @@ KeyboardDlg::~KeyboardDlg() {
   // Nothing may call back into a half-destroyed window: the outside channel,
   // the notifier, the worker, the payload thread and the driver polling stop first.
   if (router_ != nullptr) router_->SetSink(nullptr);
+  sdk_.reset();
   parts_.Notifications().Stop();
   updates_->Shutdown();  // a download under way stops at once
   if (!Stop()) Join();  // a command still running past the bounded wait uses what goes below
@@ -287,6 +292,7 @@ int KeyboardDlg::OnInitDialog() {
   catalogue_.ReadCatalogue();
   state_.current_model = catalogue_.CurrentDeviceType();
   state_.PublishLayout(catalogue_.Layout());
+  NoteModelName();
   SetCurrentLightingMode(state_.lighting_mode);
   std::vector<UsbId> keyboards;
   for (const ModelModeEntry& mode : catalogue_.Modes()) {
@@ -304,6 +310,7 @@ int KeyboardDlg::OnInitDialog() {
   Start();
   QueueCommand(WorkerCommand::kSoftwareCheck);
   QueueCommand(WorkerCommand::kFirstScan);
+  StartSdkServer();
   return 1;
 }
 
@@ -317,6 +324,52 @@ void KeyboardDlg::AttachUpdates() {
   updates_->AttachButtons(config->SoftwareButton(), config->FirmwareButton());
   config->SetUpdateHandlers([this](int status) { update_buttons_.OnSoftwareButton(hwnd_, status); },
                             [this](int status) { update_buttons_.OnFirmwareButton(hwnd_, status); });
+}
+
+void KeyboardDlg::StartSdkServer() {
+  if (!parts_.SdkServerRequested() && !SdkServerEnabledSetting()) return;
+  SdkKeyboardHooks hooks;
+  hooks.model_name = [this] {
+    std::lock_guard lock(model_name_mutex_);
+    return model_name_;
+  };
+  hooks.publish = [this](const KeyColours& keys) {
+    music_->PublishExternal(keys);
+    Wake();
+  };
+  hooks.lighting_changed = [this](int32_t mode, bool new_effect) {
+    PostMessageW(Msg::kSdkLighting, new_effect ? 1 : 0, mode);
+  };
+  hooks.switch_profile = [this](int32_t profile) { PostMessageW(Msg::kSwitchProfile, 0, profile); };
+  hooks.profiles_changed = [this] { QueueCommand(WorkerCommand::kRefreshPages); };
+  auto server = std::make_unique<SdkServer>(state_, std::move(hooks));
+  const SdkServerAddress address = SdkServerAddressSetting();
+  if (!server->Start(address)) {
+    fprintf(stderr, "Orvane: the SDK server cannot listen on %s:%u: %s\n", address.address.c_str(),
+            static_cast<unsigned>(address.port), server->Error().c_str());
+    return;
+  }
+  sdk_ = std::move(server);
+}
+
+void KeyboardDlg::OnSdkLighting(int32_t mode, bool new_effect) {
+  SetCurrentLightingMode(mode);
+  if (MainPage* light = pages_.At(Page::kLight)) light->Refresh();
+  if (!SendsEffect(state_.lighting_flags)) return;  // the music or the screen drive the keyboard
+  if (new_effect) state_.effect_chosen = true;
+  if (!Host().CommandWaiting(WorkerCommand::kApplyLighting)) QueueCommand(WorkerCommand::kApplyLighting);
+}
+
+void KeyboardDlg::NoteModelName() {
+  std::u16string name;
+  for (const ModelModeEntry& mode : catalogue_.Modes()) {
+    if (mode.device_type == state_.current_model) {
+      name = mode.product_name;
+      break;
+    }
+  }
+  std::lock_guard lock(model_name_mutex_);
+  model_name_ = Velum::Utf16ToUtf8(name);
 }
 
 bool KeyboardDlg::SetUpDriverLink() {
@@ -353,6 +406,7 @@ bool KeyboardDlg::LoadLayout(int32_t device_type) {
   bool loaded = catalogue_.LoadLayout(device_type);
   state_.current_model = catalogue_.CurrentDeviceType();
   state_.PublishLayout(catalogue_.Layout());
+  NoteModelName();
   SetCurrentLightingMode(state_.lighting_mode);
   return loaded;
 }

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class PageHost;
 class PayloadActions;
 class PayloadRunner;
 class UpdateWindowHost;
+class SdkServer;
 
 inline constexpr unsigned kWindowIconResource = 107;
 
@@ -109,6 +111,8 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   void SetCommandObserver(std::function<void(int)> observer) { commands_.SetObserver(std::move(observer)); }
   const WorkerQueue& Commands() const { return commands_; }
   UpdateWindowHost& Updates() { return *updates_; }
+  // The SDK server while it runs; null when it is off.
+  SdkServer* Sdk() const { return sdk_.get(); }
 
  protected:
   // CThreadBasic
@@ -132,6 +136,13 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   void UpdateVisibility();
   void RunPayloadAction(int payload_id);
   void RefreshPages();
+  // The SDK server, when the setting or the command line asks for it.
+  void StartSdkServer();
+  // The SDK server stored a mode as the current effect: shown and sent as a
+  // choice on the light page would be.
+  void OnSdkLighting(int32_t mode, bool new_effect);
+  // The model's name for the SDK server, after each layout load.
+  void NoteModelName();
 
   // ---- messages (keyboard_dlg_messages.cpp) ----
   void OnTrayNotify(Velum::LPARAM mouse_message);
@@ -193,6 +204,9 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   TrayIcon tray_;
 
   bool first_frame_noted_ = false;
+  std::mutex model_name_mutex_;  // guards model_name_ (the SDK server's thread reads it)
+  std::string model_name_;
+  std::unique_ptr<SdkServer> sdk_;  // null while the SDK server is off
 };
 
 }  // namespace Orvane

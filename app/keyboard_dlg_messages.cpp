@@ -65,6 +65,9 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case Msg::kActivate:
       BringForward();
       return 0;
+    case Msg::kSdkLighting:
+      OnSdkLighting(static_cast<int32_t>(lParam), wParam != 0);
+      return 0;
     case Msg::kTrayMenuItem:
       // The tray menu's items arrive as the commands of the message table.
       PostMessageW(Velum::WM_COMMAND, static_cast<WPARAM>(lParam), 0);

@@ -27,6 +27,7 @@ inline constexpr Velum::UINT kActivate = Velum::WM_APP + 0x113;          // a se
 inline constexpr Velum::UINT kTrayMenuItem = Velum::WM_APP + 0x114;      // lParam: the chosen item id
 inline constexpr Velum::UINT kSetClipboard = Velum::WM_APP + 0x115;      // lParam: const std::u16string*
 inline constexpr Velum::UINT kSwitchProfile = Velum::WM_APP + 0x116;     // lParam: the profile (the custom key page shows it)
+inline constexpr Velum::UINT kSdkLighting = Velum::WM_APP + 0x117;       // wParam: a new effect; lParam: the stored mode
 }  // namespace MainWindowMessage
 
 }  // namespace Orvane

@@ -21,7 +21,7 @@
 
 namespace Orvane {
 
-MainWindowParts::MainWindowParts(const Options& options) {
+MainWindowParts::MainWindowParts(const Options& options) : sdk_server_(options.sdk_server) {
   sleeper_ = std::make_unique<SystemSleeper>();
   if (options.simulate) {
     auto bus = std::make_unique<SimHidBus>();

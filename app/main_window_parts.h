@@ -36,6 +36,7 @@ class MainWindowParts {
  public:
   struct Options {
     bool simulate = false;
+    bool sdk_server = false;        // start the SDK server whatever the setting says
     std::u16string program_folder;  // with its trailing '/'; the driver tool is found there
     Shell* shell = nullptr;         // opens addresses and runs the driver tool; null: the system's
     AudioCapture* audio = nullptr;  // null: the sound server's
@@ -47,6 +48,7 @@ class MainWindowParts {
   MainWindowParts(const MainWindowParts&) = delete;
   MainWindowParts& operator=(const MainWindowParts&) = delete;
 
+  bool SdkServerRequested() const { return sdk_server_; }
   HidBackend& Hid() { return *hid_; }
   Sleeper& GetSleeper() { return *sleeper_; }
   KeyboardLink& Link() { return *link_; }
@@ -76,6 +78,7 @@ class MainWindowParts {
   void SetBeforeEnd(std::function<void()> before) { before_end_ = std::move(before); }
 
  private:
+  bool sdk_server_ = false;
   SimHidBus* sim_bus_ = nullptr;        // owned by hid_ when simulated
   SimDriverLink* sim_driver_ = nullptr; // owned by driver_ when simulated
   std::shared_ptr<SimKeyboard> sim_keyboard_;

@@ -17,6 +17,7 @@ MusicLighting::MusicLighting(MainWindowState& state, AudioCapture& audio, Screen
       engine_(*this),
       screen_(screen, *this) {
   stream_keys_.reserve(snapshot_.keys.size());
+  external_rows_.reserve(snapshot_.keys.size());
 }
 
 MusicLighting::~MusicLighting() { Shutdown(); }
@@ -178,7 +179,36 @@ void MusicLighting::Preview(const KeyColours& keys, Previewed& previewed) {
   previewed.generation = generation;
 }
 
+void MusicLighting::PublishExternal(const KeyColours& keys) {
+  std::lock_guard lock(external_mutex_);
+  external_ = keys;
+  external_pending_ = true;
+}
+
 void MusicLighting::StreamFrame() {
+  if (external_pending_) {
+    {
+      std::lock_guard lock(external_mutex_);
+      streaming_ = external_;
+      external_pending_ = false;
+    }
+    std::shared_ptr<const LayoutModel> layout = state_.Layout();
+    if (HasColourStream(state_.current_model) && (connection_mode_ ? connection_mode_() : 0) == 0) {
+      stream_keys_.assign(streaming_.keys.begin(), streaming_.keys.begin() + streaming_.count);
+      protocol_.StreamKeyColours(stream_keys_, layout->light_index_map);
+      return;
+    }
+    // Without the stream the keyboard takes per-key colours as its custom ones.
+    external_rows_.clear();
+    for (int i = 0; i < streaming_.count; ++i) {
+      KeyLightRecord row;
+      row.key_code = streaming_.keys[static_cast<size_t>(i)].code;
+      row.key_rgb = static_cast<int32_t>(streaming_.keys[static_cast<size_t>(i)].colour);
+      external_rows_.push_back(row);
+    }
+    protocol_.WriteCustomKeyColours(external_rows_, layout->light_index_map);
+    return;
+  }
   const int32_t flags = state_.lighting_flags;
   const Source wanted = (flags & kScreenLightingFlag) != 0  ? Source::kScreen
                         : (flags & kMusicLightingFlag) != 0 ? Source::kMusic

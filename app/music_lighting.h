@@ -10,6 +10,10 @@
 // | anything else, another page, or | nothing: no capture, no sampling, no stream,    |
 // | the window hidden in the tray   | no thread wakes                                 |
 //
+// Colours another program sets (PublishExternal) take the same way to the
+// keyboard: the newest is kept, and the worker sends it at its next idle step,
+// so a fast sender is coalesced to the worker's pace.
+//
 // The producers (the capture thread for the analyser, the sampler thread for
 // the screen) sample the keys of the layout's key grid, keep the newest key
 // colours for the worker and hand the light page's keyboard view a preview
@@ -74,6 +78,13 @@ class MusicLighting final : private AudioSink, private MusicEngineOutput, privat
   // The worker's idle step: one stream frame.
   void StreamFrame();
 
+  // Key colours another program set (the SDK server's thread): the newest
+  // wins, and the worker's next idle step sends it -- as a stream frame where
+  // the keyboard takes the stream, as its custom key colours elsewhere.
+  void PublishExternal(const KeyColours& keys);
+  // A published frame waits for the worker.
+  bool ExternalFramePending() const { return external_pending_; }
+
   // What runs (tests).
   bool CapturingAudio() const;
   bool SamplingScreen() const { return screen_.Enabled(); }
@@ -132,7 +143,12 @@ class MusicLighting final : private AudioSink, private MusicEngineOutput, privat
   KeyColours snapshot_;
   Source snapshot_source_ = Source::kNone;
 
+  std::mutex external_mutex_;                       // guards external_
+  KeyColours external_;
+  std::atomic<bool> external_pending_{false};
+
   KeyColours streaming_;                            // worker
+  std::vector<KeyLightRecord> external_rows_;       // worker
   std::vector<KeyColour> stream_keys_;              // worker; capacity for every key, kept
 };
 

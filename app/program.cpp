@@ -50,6 +50,7 @@ int RunProgram(const std::vector<std::string>& args) {
   {
     MainWindowParts::Options options;
     options.simulate = line.simulate;
+    options.sdk_server = line.sdk_server;
     options.program_folder = GetProgramFolder();
     MainWindowParts parts(options);
     parts.SetBeforeEnd([&startup] { startup.StopListening(); });

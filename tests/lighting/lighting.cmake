@@ -6,3 +6,8 @@ orvane_test(test_lighting_music LABEL unit
           key_sampler_test.cpp screen_light_test.cpp lighting_test_support.cpp
           ${PROJECT_SOURCE_DIR}/tests/support/thread_activity.cpp
   LIBS velum_ui_test_support orvane_lighting orvane_device orvane_files velum)
+
+# The SDK server's protocol and one client's session, against a test client
+# written from the protocol documentation.
+orvane_test(test_lighting_sdk LABEL unit SOURCES sdk_session_test.cpp LIBS orvane_lighting)
+orvane_test(test_lighting_sdk_server LABEL net SOURCES sdk_server_test.cpp LIBS orvane_lighting orvane_platform)

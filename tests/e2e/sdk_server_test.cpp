@@ -1,0 +1,145 @@
+// The SDK server in the whole main window against the simulated T880: a
+// client sees the layout as one controller, and its mode and LED changes take
+// the light page's way to the keyboard.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/keyboard_dlg.h"
+#include "app/main_window_state.h"
+#include "app/pages/light_effect.h"
+#include "app/sdk_server.h"
+#include "app/settings.h"
+#include "lighting/sdk_test_client.h"
+#include "main_window_fixture.h"
+#include "platform/tcp_server.h"
+#include "sim/sim_keyboard.h"
+#include "store/light_store.h"
+#include "ui/text.h"
+
+namespace OrvaneTest {
+namespace {
+
+using namespace Orvane;
+namespace C = SdkClient;
+
+class Connection {
+ public:
+  explicit Connection(uint16_t port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    timeval limit{5, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Connection() { close(fd_); }
+  bool Connected() const { return connected_; }
+  bool Send(const std::string& b) { return send(fd_, b.data(), b.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(b.size()); }
+  std::string Read(size_t n) {
+    std::string data(n, '\0');
+    size_t got = 0;
+    while (got < n) {
+      const ssize_t r = recv(fd_, data.data() + got, n - got, 0);
+      if (r <= 0) break;
+      got += static_cast<size_t>(r);
+    }
+    data.resize(got);
+    return data;
+  }
+  std::string Ask(const std::string& request) {
+    if (!Send(request)) return {};
+    const std::string header = Read(16);
+    if (header.size() != 16) return {};
+    return Read(C::Reader(header.substr(12)).U32());
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+class SdkServerE2E : public MainWindowTest {
+ protected:
+  void OpenWithServer() {
+    // A port nobody listens on now, so that runs side by side do not meet.
+    TcpServer probe([] { return nullptr; });
+    ASSERT_TRUE(probe.Start({}));
+    const uint16_t port = probe.Port();
+    probe.Stop();
+    ReadSetting(u"sdk_server");  // creates the settings key
+    ASSERT_TRUE(WriteSetting(u"sdk_server", u"1"));
+    ASSERT_TRUE(WriteSetting(u"sdk_port", Velum::Utf8ToUtf16(std::to_string(port))));
+    Build();
+    keyboard = parts->SimulatedKeyboard();
+    Open();
+    ASSERT_NE(window->Sdk(), nullptr);
+    ASSERT_EQ(window->Sdk()->Port(), port);
+    window->SelectPage(Page::kLight);
+    ASSERT_TRUE(Settle());
+  }
+  std::shared_ptr<SimKeyboard> keyboard;
+};
+
+TEST_F(SdkServerE2E, OffUnlessTheSettingOrTheCommandLineAsks) {
+  Open();
+  EXPECT_EQ(window->Sdk(), nullptr);
+}
+
+TEST_F(SdkServerE2E, TheLayoutIsOneControllerAndChangesReachTheKeyboard) {
+  OpenWithServer();
+  Connection client(window->Sdk()->Port());
+  ASSERT_TRUE(client.Connected());
+  ASSERT_EQ(C::Reader(client.Ask(C::Packet(0, 40, C::U32Data(3)))).U32(), 3u);
+  const C::ControllerFields c = C::ReadController(client.Ask(C::Packet(0, 1, C::U32Data(3))), 3);
+
+  std::shared_ptr<const LayoutModel> layout = window->State().Layout();
+  EXPECT_EQ(c.type, 5);
+  EXPECT_EQ(c.name, "Brindle T880-RGB");
+  ASSERT_EQ(c.modes.size(), layout->effects.size());
+  ASSERT_EQ(c.zones.size(), 1u);
+  EXPECT_EQ(c.zones[0].height, static_cast<uint32_t>(layout->row_count));
+  EXPECT_EQ(c.zones[0].width, static_cast<uint32_t>(layout->col_count));
+  EXPECT_GT(c.leds.size(), 60u);
+  EXPECT_EQ(c.zones[0].leds_count, c.leds.size());
+  EXPECT_EQ(c.modes[static_cast<size_t>(c.active_mode)].value, GetActiveLightMode(1));
+
+  // A mode with a brightness: stored, made current, and sent as the page would.
+  size_t index = 0;
+  while (index < c.modes.size() &&
+         !((c.modes[index].flags & 0x10) && index != static_cast<size_t>(c.active_mode))) {
+    ++index;
+  }
+  ASSERT_LT(index, c.modes.size());
+  C::ModeFields mode = c.modes[index];
+  mode.brightness = 1;
+  const int before = keyboard->State().lighting_commands;
+  ASSERT_TRUE(client.Send(C::Mode(1101, static_cast<int32_t>(index), mode, 3)));
+  ASSERT_TRUE(PumpUntil([&] { return keyboard->State().lighting_commands > before && Settle(); }));
+  EXPECT_EQ(window->State().lighting_mode, mode.value);
+  EXPECT_EQ(GetActiveLightMode(1), mode.value);
+  LightRecord row;
+  ASSERT_TRUE(GetLight(1, mode.value, row));
+  EXPECT_EQ(row.brightness, 1);
+  EXPECT_EQ(keyboard->State().lighting.brightness, 1);
+
+  // LED colours: the T880 has no per-key stream, so they arrive as its custom key colours.
+  std::vector<uint32_t> colours(c.leds.size(), 0);
+  colours[0] = 0x0000FF;
+  const int transfers = keyboard->State().custom_transfers;
+  ASSERT_TRUE(client.Send(C::UpdateLeds(colours)));
+  ASSERT_TRUE(PumpUntil([&] { return keyboard->State().custom_transfers > transfers; }));
+  const int first_led = layout->light_index_map.at(static_cast<int32_t>(c.leds[0].second));
+  EXPECT_EQ(keyboard->State().CustomColour(first_led), std::optional<uint32_t>(0x0000FF));
+}
+
+}  // namespace
+}  // namespace OrvaneTest
