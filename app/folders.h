@@ -19,7 +19,8 @@ std::u16string GetDataFolder();
 bool MakeFolderPath(const std::u16string& path);
 
 // Points the program folder elsewhere (tests run from another folder than the
-// program's); an empty path restores the executable's folder.
+// program's); an empty path restores the shipped files' folder (the
+// executable's in the build tree, the share folder of an installation).
 void SetProgramFolder(const std::u16string& folder);
 
 }  // namespace Orvane
