@@ -127,10 +127,12 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
                        DeviceCommandHooks{[this] { PostMessageW(Msg::kRefreshPages, 0, 0); },
                                           [this] { return worker_.ConnectionMode(); }, nullptr, nullptr, nullptr}),
       worker_(parts.Link(), commands_, macros_, *sink_, device_commands_, parts.GetSleeper()),
+      lighting_restore_(&parts.GetSleepMonitor(), commands_, state_),
       clipboard_(std::make_unique<Clipboard>(*this)) {
   commands_.SetListener([this](int) { Wake(); });
   macros_.SetListener([this](int) { Wake(); });
   SetWorkCheck([this] { return worker_.HasWork(); });
+  worker_.SetRescanObserver([this](int command, bool connected) { lighting_restore_.AfterRescan(command, connected); });
 
   PayloadServices services;
   services.shell = &parts.GetShell();
@@ -146,6 +148,7 @@ KeyboardDlg::~KeyboardDlg() {
   // the notifier, the worker, the payload thread and the driver polling stop first.
   if (router_ != nullptr) router_->SetSink(nullptr);
   parts_.Notifications().Stop();
+  lighting_restore_.Stop();
   if (!Stop()) Join();  // a command still running past the bounded wait uses what goes below
   payload_runner_.reset();
   key_handler_.Shutdown();
@@ -208,6 +211,7 @@ int KeyboardDlg::OnInitDialog() {
   ConnectOutsideMessages();
   UpdateVisibility();
   Start();
+  lighting_restore_.Start();
   QueueCommand(WorkerCommand::kSoftwareCheck);
   QueueCommand(WorkerCommand::kFirstScan);
   return 1;

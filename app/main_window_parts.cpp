@@ -16,6 +16,7 @@
 #include "platform/driver_link.h"
 #include "platform/hid_backend.h"
 #include "platform/shell.h"
+#include "platform/sleep_monitor.h"
 #include "sim/sim_driver_link.h"
 #include "sim/sim_hid_bus.h"
 #include "sim/sim_presets.h"
@@ -50,11 +51,14 @@ MainWindowParts::MainWindowParts(const Options& options) {
   }
   installer_ = std::make_unique<DriverInstaller>(*device_, *shell_, DriverInstaller::CommandsFor(options.program_folder));
   database_ = std::make_unique<ConfigLayoutDatabase>();
+  // The computer's sleep is real even when the keyboard is simulated.
+  sleep_ = CreateSleepMonitor();
 }
 
 MainWindowParts::~MainWindowParts() {
   // The notifier's thread and the polling thread stop before what they use goes.
   notifications_->Stop();
+  sleep_->Stop();
   filter_->StopPolling();
 }
 

@@ -5,7 +5,8 @@
 // the device notifications and the layout's database. Real parts (hidapi,
 // the in-process Linux driver, the udev monitor) unless simulated: then the
 // simulator's bus with the T880 on its cable plugged in, and the simulated
-// drivers. Built on the window thread before the main window; outlives it.
+// drivers. The sleep monitor is the system's in both. Built on the window
+// thread before the main window; outlives it.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,7 @@ class SimDriverLink;
 class SimHidBus;
 class SimKeyboard;
 class Sleeper;
+class SleepMonitor;
 class VHidev;
 
 class MainWindowParts {
@@ -53,6 +55,7 @@ class MainWindowParts {
   DriverInstaller& Installer() { return *installer_; }
   DeviceNotifications& Notifications() { return *notifications_; }
   LayoutDatabase& Database() { return *database_; }
+  SleepMonitor& GetSleepMonitor() { return *sleep_; }
 
   // ---- the simulator (null unless simulated) ----
   bool Simulated() const { return sim_bus_ != nullptr; }
@@ -85,6 +88,7 @@ class MainWindowParts {
   std::unique_ptr<DriverInstaller> installer_;
   std::unique_ptr<DeviceNotifications> notifications_;
   std::unique_ptr<LayoutDatabase> database_;
+  std::unique_ptr<SleepMonitor> sleep_;
   std::function<void(int)> end_process_;
   std::function<void()> before_end_;
 };

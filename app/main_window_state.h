@@ -26,7 +26,9 @@ inline constexpr int kConfig = 4;
 inline constexpr int kCount = 5;
 }  // namespace Page
 
-// config_func flags of lighting effects that follow the music or the screen.
+// config_func flags of lighting effects: the user paints each key's colour;
+// the effect follows the music or the screen.
+inline constexpr int32_t kPerKeyLightingFlag = 0x100;
 inline constexpr int32_t kMusicLightingFlag = 0x200;
 inline constexpr int32_t kScreenLightingFlag = 0x400;
 

@@ -61,12 +61,12 @@ void Worker::Step() {
   if (std::optional<int> command = commands_.TakeFirst()) {
     switch (*command) {
       case kFirstScan:
-        Rescan();
+        Rescan(*command);
         work_.StartVisualiser();
         break;
       case kRescanArrival:
       case kRescanRemoval:
-        Rescan();
+        Rescan(*command);
         break;
       case kSoftwareCheck:
         work_.CheckSoftware();
@@ -110,7 +110,7 @@ void Worker::RunKeyboardCommand(int command) {
   sink_.EnableMainWindow(true);
 }
 
-void Worker::Rescan() {
+void Worker::Rescan(int command) {
   RescanResult result = link_.Rescan();
   bool connected = std::find(result.connected.begin(), result.connected.end(), true) != result.connected.end();
   present_ = result.present;
@@ -122,6 +122,7 @@ void Worker::Rescan() {
     commands_.Push(WorkerCommand::kFirmwareCheck);
     commands_.Push(WorkerCommand::kRefreshPages);
   }
+  if (rescan_observer_) rescan_observer_(command, connected);
 }
 
 }  // namespace Orvane

@@ -17,6 +17,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace Orvane {
 
@@ -84,6 +86,13 @@ class Worker {
   Worker(KeyboardLink& link, WorkerQueue& commands, WorkerQueue& macros, WorkerSink& sink, WorkerCommands& work,
          Sleeper& sleeper);
 
+  // Hears each rescan's outcome on the worker, after the rescan's follow-up
+  // commands were queued: the rescan's command (1, 2 or 3) and whether a
+  // catalogued keyboard is connected. Set before the worker starts.
+  void SetRescanObserver(std::function<void(int command, bool connected)> observer) {
+    rescan_observer_ = std::move(observer);
+  }
+
   void Step();
   // Whether a step would do anything now: a command is queued, or a keyboard
   // is present and a macro waits or a frame is wanted.
@@ -96,8 +105,8 @@ class Worker {
   int ConnectionMode() const { return connection_mode_; }
 
  private:
-  // Carries out the rescan and the connection update.
-  void Rescan();
+  // Carries out the rescan for `command` and the connection update.
+  void Rescan(int command);
   // Commands 5..15 with the keyboard connected.
   void RunKeyboardCommand(int command);
 
@@ -107,6 +116,7 @@ class Worker {
   WorkerSink& sink_;
   WorkerCommands& work_;
   Sleeper& sleeper_;
+  std::function<void(int command, bool connected)> rescan_observer_;
 
   std::atomic<bool> present_{false};
   std::atomic<bool> connected_{false};

@@ -123,7 +123,8 @@ TEST_F(MainWindow, UnpluggingHidesThePagesAndPluggingBackShowsTheCustomKeyPage) 
   ASSERT_TRUE(PumpUntil([&] { return window->KeyboardConnected(); }));
   ASSERT_TRUE(Settle());
   ExpectPagesShown();
-  EXPECT_EQ(Tail(Queued(), before), (std::vector<int>{2, 13, 5}));
+  // The keyboard lost its lighting with its power: the effect is sent again.
+  EXPECT_EQ(Tail(Queued(), before), (std::vector<int>{2, 13, 5, 7}));
 }
 
 TEST_F(MainWindow, AModelWithoutTheMacroPageShowsItsTabOnlyAfterAKeyboardIsFound) {
