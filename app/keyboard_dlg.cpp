@@ -243,6 +243,7 @@ void KeyboardDlg::AddTrayIcon() {
   std::copy_n(name.begin(), length, tray_.szTip);
   tray_.szTip[length] = u'\0';
   tray_shown_ = Velum::Shell_NotifyIcon(Velum::NIM_ADD, &tray_) != 0;
+  OfferTrayMenu();
 }
 
 void KeyboardDlg::DeleteTrayIcon() {

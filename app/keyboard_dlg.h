@@ -34,6 +34,7 @@
 #include "device/keyboard_link.h"
 #include "files/device_catalogue.h"
 #include "platform/device_notifications.h"
+#include "ui/host/shell_services.h"
 #include "ui/m_dialog.h"
 
 namespace Orvane {
@@ -155,6 +156,8 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   void OnDeviceChange();
   void OnTrayNotify(Velum::LPARAM mouse_message);
   void ShowTrayMenu();
+  static std::vector<Velum::TrayMenuItem> TrayMenuItems();
+  void OfferTrayMenu();
   void BringForward();
   void OnCloseBehaviourCommand();
   void OnDeviceListPress();

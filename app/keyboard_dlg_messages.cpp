@@ -146,6 +146,17 @@ void KeyboardDlg::OnTrayNotify(LPARAM mouse_message) {
   }
 }
 
+// The close behaviour (text 10) and the exit (text 11).
+std::vector<Velum::TrayMenuItem> KeyboardDlg::TrayMenuItems() {
+  return {{Msg::kTrayCloseBehaviour, GetText(kDialogSection, 10)}, {Msg::kTrayExit, GetText(kDialogSection, 11)}};
+}
+
+// Trays that open the icon's menu themselves show these items; a choice
+// arrives as the menu window's does.
+void KeyboardDlg::OfferTrayMenu() {
+  if (tray_shown_) Velum::SetTrayIconMenu(hwnd_, kTrayIconId, Msg::kTrayMenuItem, TrayMenuItems());
+}
+
 // The menu at the cursor (above it when the screen ends below), tracked
 // until a choice or a click elsewhere; it reports with kTrayMenuItem and
 // deletes itself when it closes.
@@ -157,8 +168,7 @@ void KeyboardDlg::ShowTrayMenu() {
     delete menu;
     return;
   }
-  menu->AddMenu(GetText(kDialogSection, 10), Msg::kTrayCloseBehaviour);
-  menu->AddMenu(GetText(kDialogSection, 11), Msg::kTrayExit);
+  for (const Velum::TrayMenuItem& item : TrayMenuItems()) menu->AddMenu(item.text, item.id);
   Velum::MONITORINFO info;
   if (Velum::GetMonitorInfo(Velum::MonitorFromPoint(cursor, Velum::MONITOR_DEFAULTTONEAREST), &info) &&
       cursor.y + menu->GetMenuHeight() > info.rcWork.bottom) {

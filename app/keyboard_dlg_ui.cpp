@@ -198,6 +198,7 @@ void KeyboardDlg::UpdateCloseTooltip() {
 
 void KeyboardDlg::ApplyTexts() {
   ApplyTabTexts();
+  OfferTrayMenu();
   UpdateCloseTooltip();
   if (minimise_button != nullptr) minimise_button->SetTooltip(GetText(kDialogSection, 2));
   if (website_button != nullptr) website_button->SetTooltip(GetText(kDialogSection, 5));

@@ -71,6 +71,8 @@ struct TrayIconState {
   UINT callbackMessage = 0;
   std::u16string tip;
   cairo_surface_t* icon = nullptr;  // ARGB32, owned by the portable layer; may be null
+  UINT menuMessage = 0;             // SetTrayIconMenu's; 0 without a menu
+  std::vector<TrayMenuItem> menu;
 };
 
 // A native text field of the "Edit" window class (edit_window.h), shown over
@@ -127,6 +129,8 @@ class EventSink {
   virtual void OnCloseRequest(HWND hwnd) = 0;
   // A mouse button went down or up on a tray icon.
   virtual void OnTrayButton(HWND hwnd, UINT id, MouseButton button, bool down, DWORD eventTime) = 0;
+  // An item of a tray icon's menu was chosen in a menu the tray showed itself.
+  virtual void OnTrayMenuItem(HWND hwnd, UINT id, UINT item) = 0;
 };
 
 class Backend {

@@ -96,7 +96,7 @@ bool GtkBackend::Start(EventSink* sink) {
 void GtkBackend::Stop() {
   if (!m_started) return;
   CancelDialogs();
-  for (auto& [key, tray] : m_tray) SetTrayIcon(key.first, key.second, nullptr);
+  while (!m_tray.empty()) SetTrayIcon(m_tray.begin()->first.first, m_tray.begin()->first.second, nullptr);
   while (!m_windows.empty()) DestroyNativeWindow(m_windows.back());
   // Let GTK finish what the destruction queued.
   for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {
