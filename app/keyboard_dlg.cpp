@@ -190,6 +190,7 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
                                           [this] { music_->StartVisualiser(); }, [this] { music_->StreamFrame(); },
                                           nullptr}),
       worker_(parts.Link(), commands_, macros_, *sink_, device_commands_, parts.GetSleeper()),
+      lighting_restore_(&parts.GetSleepMonitor(), commands_, state_),
       clipboard_(std::make_unique<Clipboard>(*this)),
       connection_view_(std::make_unique<ConnectionViewImpl>(*this)),
       connection_(catalogue_, *connection_view_) {
@@ -204,6 +205,8 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
   commands_.SetListener([this](int) { Wake(); });
   macros_.SetListener([this](int) { Wake(); });
   SetWorkCheck([this] { return worker_.HasWork(); });
+  worker_.SetRescanObserver(
+      [this](WorkerCommand command, bool connected) { lighting_restore_.AfterRescan(command, connected); });
 
   PayloadServices services;
   services.shell = &parts.GetShell();
@@ -219,6 +222,7 @@ KeyboardDlg::~KeyboardDlg() {
   // the notifier, the worker, the payload thread and the driver polling stop first.
   if (router_ != nullptr) router_->SetSink(nullptr);
   parts_.Notifications().Stop();
+  lighting_restore_.Stop();
   if (!Stop()) Join();  // a command still running past the bounded wait uses what goes below
   music_->Shutdown();   // its threads feed the light page's keyboard view
   payload_runner_.reset();
@@ -278,6 +282,7 @@ int KeyboardDlg::OnInitDialog() {
   ConnectOutsideMessages();
   UpdateVisibility();
   Start();
+  lighting_restore_.Start();
   QueueCommand(WorkerCommand::kSoftwareCheck);
   QueueCommand(WorkerCommand::kFirstScan);
   return 1;

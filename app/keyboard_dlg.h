@@ -25,6 +25,7 @@
 #include "app/connection_controller.h"
 #include "app/device_commands.h"
 #include "app/keyboard_def.h"
+#include "app/lighting_restore_link.h"
 #include "app/main_layout_view.h"
 #include "app/main_window_messages.h"
 #include "app/main_window_state.h"
@@ -179,6 +180,7 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   std::unique_ptr<MusicLighting> music_;  // the music and screen lighting
   DeviceCommands device_commands_;
   Worker worker_;
+  LightingRestoreLink lighting_restore_;  // sends the lighting again after sleep and re-plugging
   std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<PayloadActions> payload_actions_;
   std::unique_ptr<PayloadRunner> payload_runner_;

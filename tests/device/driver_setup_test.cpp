@@ -183,10 +183,8 @@ TEST(DriverSetupTool, RulesGrantTheCataloguedKeyboardsAndUinput) {
   EXPECT_EQ(out,
             "# Written by vhidev-setup; removed by \"vhidev-setup remove\".\n"
             "KERNEL==\"uinput\", SUBSYSTEM==\"misc\", TAG+=\"uaccess\", OPTIONS+=\"static_node=uinput\"\n"
-            "SUBSYSTEM==\"input\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0880\", TAG+=\"uaccess\"\n"
-            "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0880\", TAG+=\"uaccess\"\n"
-            "SUBSYSTEM==\"input\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0881\", TAG+=\"uaccess\"\n"
-            "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0881\", TAG+=\"uaccess\"\n");
+            "SUBSYSTEM==\"hidraw|input\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0880\", TAG+=\"uaccess\"\n"
+            "SUBSYSTEM==\"hidraw|input\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0881\", TAG+=\"uaccess\"\n");
 }
 
 }  // namespace
