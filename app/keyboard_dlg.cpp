@@ -21,6 +21,7 @@
 #include "app/payload_runner.h"
 #include "app/settings.h"
 #include "app/wait_dlg.h"
+#include "device/driver_installer.h"
 #include "device/driver_setup.h"
 #include "device/vhidev.h"
 #include "files/layout_database.h"
@@ -274,6 +275,7 @@ int KeyboardDlg::OnInitDialog() {
     keyboards.push_back({static_cast<uint16_t>(mode.vendor_id), static_cast<uint16_t>(mode.product_id)});
   }
   parts_.Driver().SetFilteredKeyboards(keyboards);
+  parts_.Installer().RefreshRules(keyboards);  // a catalogue with a new keyboard
   if (home_->StoreLink() != nullptr) home_->StoreLink()->SetTitle(catalogue_.Texts().store);
   StartDeviceNotifications();
   blocked_words_ = DefaultBlockedWords();
