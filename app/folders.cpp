@@ -11,13 +11,13 @@ namespace Orvane {
 namespace {
 
 std::mutex g_mutex;
-std::u16string g_program_folder;  // guarded by g_mutex; empty: the executable's folder
+std::u16string g_program_folder;  // guarded by g_mutex; empty: the shipped files' folder
 
 }  // namespace
 
 std::u16string GetProgramFolderBare() {
   std::lock_guard lock(g_mutex);
-  std::u16string folder = g_program_folder.empty() ? ExecutableFolder() : g_program_folder;
+  std::u16string folder = g_program_folder.empty() ? ProgramFilesFolder() : g_program_folder;
   while (folder.size() > 1 && (folder.back() == u'/' || folder.back() == u'\\')) folder.pop_back();
   return folder;
 }

@@ -19,8 +19,9 @@ std::u16string GetProgramFolderBare();
 std::u16string GetDataFolder();
 
 // Points the program folder elsewhere (tests run from another folder than the
-// program's); an empty path restores the executable's folder. The language
-// files are then read from its "language" folder.
+// program's); an empty path restores the shipped files' folder (the
+// executable's in the build tree, the share folder of an installation). The
+// language files are then read from its "language" folder.
 void SetProgramFolder(const std::u16string& folder);
 
 }  // namespace Orvane

@@ -25,6 +25,7 @@
 #include "app/settings.h"
 #include "app/update_window_host.h"
 #include "app/wait_dlg.h"
+#include "device/driver_installer.h"
 #include "device/driver_setup.h"
 #include "device/vhidev.h"
 #include "files/layout_database.h"
@@ -214,6 +215,7 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
                                           [this] { music_->StartVisualiser(); }, [this] { music_->StreamFrame(); },
                                           updates_.get()}),
       worker_(parts.Link(), commands_, macros_, *sink_, device_commands_, parts.GetSleeper()),
+      lighting_restore_(&parts.GetSleepMonitor(), commands_, state_),
       clipboard_(std::make_unique<Clipboard>(*this)),
       connection_view_(std::make_unique<ConnectionViewImpl>(*this)),
       connection_(catalogue_, *connection_view_) {
@@ -230,6 +232,8 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
   commands_.SetListener([this](int) { Wake(); });
   macros_.SetListener([this](int) { Wake(); });
   SetWorkCheck([this] { return worker_.HasWork(); });
+  worker_.SetRescanObserver(
+      [this](WorkerCommand command, bool connected) { lighting_restore_.AfterRescan(command, connected); });
 
   PayloadServices services;
   services.shell = &parts.GetShell();
@@ -247,6 +251,7 @@ KeyboardDlg::~KeyboardDlg() {
   sdk_.reset();
   parts_.Notifications().Stop();
   updates_->Shutdown();  // a download under way stops at once
+  lighting_restore_.Stop();
   if (!Stop()) Join();  // a command still running past the bounded wait uses what goes below
   music_->Shutdown();   // its threads feed the light page's keyboard view
   payload_runner_.reset();
@@ -299,6 +304,7 @@ int KeyboardDlg::OnInitDialog() {
     keyboards.push_back({static_cast<uint16_t>(mode.vendor_id), static_cast<uint16_t>(mode.product_id)});
   }
   parts_.Driver().SetFilteredKeyboards(keyboards);
+  parts_.Installer().RefreshRules(keyboards);  // a catalogue with a new keyboard
   if (home_->StoreLink() != nullptr) home_->StoreLink()->SetTitle(catalogue_.Texts().store);
   AttachUpdates();
   StartDeviceNotifications();
@@ -308,6 +314,7 @@ int KeyboardDlg::OnInitDialog() {
   ConnectOutsideMessages();
   UpdateVisibility();
   Start();
+  lighting_restore_.Start();
   QueueCommand(WorkerCommand::kSoftwareCheck);
   QueueCommand(WorkerCommand::kFirstScan);
   StartSdkServer();

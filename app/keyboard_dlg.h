@@ -26,6 +26,7 @@
 #include "app/connection_controller.h"
 #include "app/device_commands.h"
 #include "app/keyboard_def.h"
+#include "app/lighting_restore_link.h"
 #include "app/main_layout_view.h"
 #include "app/main_window_messages.h"
 #include "app/main_window_state.h"
@@ -196,6 +197,7 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   UpdateButtons update_buttons_{[this](WorkerCommand command) { QueueCommand(command); }};
   DeviceCommands device_commands_;
   Worker worker_;
+  LightingRestoreLink lighting_restore_;  // sends the lighting again after sleep and re-plugging
   std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<PayloadActions> payload_actions_;
   std::unique_ptr<PayloadRunner> payload_runner_;

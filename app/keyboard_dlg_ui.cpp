@@ -158,6 +158,7 @@ void KeyboardDlg::UpdateCloseTooltip() {
 
 void KeyboardDlg::ApplyTexts() {
   ApplyTabTexts();
+  tray_.OfferMenu();
   UpdateCloseTooltip();
   if (minimise_button != nullptr) minimise_button->SetTooltip(GetText(kDialogSection, 2));
   if (website_button != nullptr) website_button->SetTooltip(GetText(kDialogSection, 5));

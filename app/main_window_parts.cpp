@@ -15,6 +15,7 @@
 #include "platform/process_control.h"
 #include "platform/screen_capture.h"
 #include "platform/shell.h"
+#include "platform/sleep_monitor.h"
 #include "sim/sim_driver_link.h"
 #include "sim/sim_hid_bus.h"
 #include "sim/sim_presets.h"
@@ -61,11 +62,14 @@ MainWindowParts::MainWindowParts(const Options& options) : sdk_server_(options.s
     own_screen_ = CreateX11ScreenCapture();
     screen_ = own_screen_.get();
   }
+  // The computer's sleep is real even when the keyboard is simulated.
+  sleep_ = CreateSleepMonitor();
 }
 
 MainWindowParts::~MainWindowParts() {
   // The notifier's thread and the polling thread stop before what they use goes.
   notifications_->Stop();
+  sleep_->Stop();
   filter_->StopPolling();
 }
 

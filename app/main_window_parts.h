@@ -2,11 +2,12 @@
 //
 // The HID backend with the keyboard link and protocol, the driver link with
 // the virtual device client, the filter monitor and the installer, the shell,
-// the device notifications, the layout's database, and the audio and screen
-// captures of the music and screen lighting (real ones, also when simulated). Real parts (hidapi,
-// the in-process Linux driver, the udev monitor) unless simulated: then the
-// simulator's bus with the T880 on its cable plugged in, and the simulated
-// drivers. Built on the window thread before the main window; outlives it.
+// the device notifications, the layout's database, the audio and screen
+// captures of the music and screen lighting and the sleep monitor (real ones,
+// also when simulated). Real parts (hidapi, the in-process Linux driver, the
+// udev monitor) unless simulated: then the simulator's bus with the T880 on
+// its cable plugged in, and the simulated drivers. Built on the window thread
+// before the main window; outlives it.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,7 @@ class SimDriverLink;
 class SimHidBus;
 class SimKeyboard;
 class Sleeper;
+class SleepMonitor;
 class VHidev;
 
 class MainWindowParts {
@@ -62,6 +64,7 @@ class MainWindowParts {
   LayoutDatabase& Database() { return *database_; }
   AudioCapture& Audio() { return *audio_; }
   ScreenCapture& Screen() { return *screen_; }
+  SleepMonitor& GetSleepMonitor() { return *sleep_; }
 
   // ---- the simulator (null unless simulated) ----
   bool Simulated() const { return sim_bus_ != nullptr; }
@@ -99,6 +102,7 @@ class MainWindowParts {
   AudioCapture* audio_ = nullptr;
   std::unique_ptr<ScreenCapture> own_screen_;
   ScreenCapture* screen_ = nullptr;
+  std::unique_ptr<SleepMonitor> sleep_;
   std::function<void(int)> end_process_;
   std::function<void()> before_end_;
 };

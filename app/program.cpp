@@ -42,6 +42,9 @@ int RunProgram(const std::vector<std::string>& args) {
     return 0;
   }
 
+  // The toolkit finds its skins beside the executable unless told: an
+  // installed program keeps them in its share folder.
+  Velum::Manager::SetProgramFolder(GetProgramFolder());
   Startup startup;
   if (startup.Run(UserDefaultUILanguage()) == Startup::Outcome::kAlreadyRunning) return 0;
   // With the gtk backend and no display this says why on standard error.

@@ -45,6 +45,7 @@ bool TrayIcon::Add(Velum::HWND window) {
   std::copy_n(name.begin(), length, record_.szTip);
   record_.szTip[length] = u'\0';
   shown_ = Velum::Shell_NotifyIcon(Velum::NIM_ADD, &record_) != 0;
+  OfferMenu();
   return shown_;
 }
 
@@ -52,6 +53,15 @@ void TrayIcon::Delete() {
   if (!shown_) return;
   Velum::Shell_NotifyIcon(Velum::NIM_DELETE, &record_);
   shown_ = false;
+}
+
+std::vector<Velum::TrayMenuItem> TrayIcon::MenuItems() {
+  return {{MainWindowMessage::kTrayCloseBehaviour, GetText(kDialogSection, 10)},
+          {MainWindowMessage::kTrayExit, GetText(kDialogSection, 11)}};
+}
+
+void TrayIcon::OfferMenu() {
+  if (shown_) Velum::SetTrayIconMenu(record_.hWnd, kId, MainWindowMessage::kTrayMenuItem, MenuItems());
 }
 
 bool TrayIcon::OnScreen() const { return shown_ && Velum::IsTrayIconShown(record_.hWnd, record_.uID); }
@@ -64,8 +74,7 @@ void TrayIcon::ShowMenu(Velum::MObject* owner, Velum::HWND window) {
     delete menu;
     return;
   }
-  menu->AddMenu(GetText(kDialogSection, 10), MainWindowMessage::kTrayCloseBehaviour);
-  menu->AddMenu(GetText(kDialogSection, 11), MainWindowMessage::kTrayExit);
+  for (const Velum::TrayMenuItem& item : MenuItems()) menu->AddMenu(item.text, item.id);
   Velum::MONITORINFO info;
   if (Velum::GetMonitorInfo(Velum::MonitorFromPoint(cursor, Velum::MONITOR_DEFAULTTONEAREST), &info) &&
       cursor.y + menu->GetMenuHeight() > info.rcWork.bottom) {

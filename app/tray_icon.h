@@ -3,13 +3,16 @@
 // Identifier 109, the skin's "Orvane.ico", the application name as its tip;
 // mouse events arrive at the window as message 0x69A. Its menu offers the
 // close behaviour (200, text 10) and exit (100, text 11) and reports the
-// chosen item with kTrayMenuItem. Window thread only.
+// chosen item with kTrayMenuItem: as a menu window of the program's own, or
+// in the tray's own menu where the tray shows the icon's menu itself.
+// Window thread only.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "ui/host/messages.h"
+#include "ui/host/shell_services.h"
 
 namespace Velum {
 class MObject;
@@ -37,6 +40,11 @@ class TrayIcon {
   // The menu at the cursor (above it when the screen ends below), tracked
   // until a choice or a click elsewhere; it deletes itself when it closes.
   void ShowMenu(Velum::MObject* owner, Velum::HWND window);
+  // Hands the menu's items to trays that show it themselves; again whenever
+  // the language changes.
+  void OfferMenu();
+  // The menu's items in the current language.
+  static std::vector<Velum::TrayMenuItem> MenuItems();
 
   // The largest picture of the skin's icon, read once for the process.
   static const std::vector<uint8_t>& IconImage();

@@ -61,12 +61,12 @@ void Worker::Step() {
     const auto command = static_cast<WorkerCommand>(*taken);
     switch (command) {
       case kFirstScan:
-        Rescan();
+        Rescan(command);
         work_.StartVisualiser();
         break;
       case kRescanArrival:
       case kRescanRemoval:
-        Rescan();
+        Rescan(command);
         break;
       case kSoftwareCheck:
         work_.CheckSoftware();
@@ -109,7 +109,7 @@ void Worker::RunKeyboardCommand(WorkerCommand command) {
   sink_.EnableMainWindow(true);
 }
 
-void Worker::Rescan() {
+void Worker::Rescan(WorkerCommand command) {
   RescanResult result = link_.Rescan();
   bool connected = std::find(result.connected.begin(), result.connected.end(), true) != result.connected.end();
   present_ = result.present;
@@ -121,6 +121,7 @@ void Worker::Rescan() {
     commands_.Push(WorkerCommand::kFirmwareCheck);
     commands_.Push(WorkerCommand::kRefreshPages);
   }
+  if (rescan_observer_) rescan_observer_(command, connected);
 }
 
 }  // namespace Orvane

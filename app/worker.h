@@ -17,6 +17,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "app/worker_command.h"
 
@@ -26,7 +28,6 @@ class KeyboardLink;
 class Sleeper;
 class WorkerQueue;
 struct RescanResult;
-
 
 // What the worker does to the main window and reads of it. Every call only
 // hands the work to the window thread (or reads state the window publishes)
@@ -70,6 +71,13 @@ class Worker {
   Worker(KeyboardLink& link, WorkerQueue& commands, WorkerQueue& macros, WorkerSink& sink, WorkerCommands& work,
          Sleeper& sleeper);
 
+  // Hears each rescan's outcome on the worker, after the rescan's follow-up
+  // commands were queued: the rescan's command (1, 2 or 3) and whether a
+  // catalogued keyboard is connected. Set before the worker starts.
+  void SetRescanObserver(std::function<void(WorkerCommand command, bool connected)> observer) {
+    rescan_observer_ = std::move(observer);
+  }
+
   void Step();
   // Whether a step would do anything now: a command is queued, or a keyboard
   // is present and a macro waits or a frame is wanted.
@@ -82,8 +90,8 @@ class Worker {
   int ConnectionMode() const { return connection_mode_; }
 
  private:
-  // Carries out the rescan and the connection update.
-  void Rescan();
+  // Carries out the rescan for `command` and the connection update.
+  void Rescan(WorkerCommand command);
   // Commands 5..15 with the keyboard connected.
   void RunKeyboardCommand(WorkerCommand command);
 
@@ -93,6 +101,7 @@ class Worker {
   WorkerSink& sink_;
   WorkerCommands& work_;
   Sleeper& sleeper_;
+  std::function<void(WorkerCommand command, bool connected)> rescan_observer_;
 
   std::atomic<bool> present_{false};
   std::atomic<bool> connected_{false};

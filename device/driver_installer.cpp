@@ -1,6 +1,9 @@
 #include "device/driver_installer.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "device/vhidev.h"
@@ -13,6 +16,15 @@ namespace {
 bool FileExists(const std::u16string& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(Velum::NativePath(path), error);
+}
+
+// Whether the rule file holds a rule naming this vendor and product, as the
+// set-up tool writes them (lower-case hexadecimal, four digits).
+bool Grants(const std::string& rules, UsbId keyboard) {
+  char ids[64];
+  std::snprintf(ids, sizeof ids, "ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\"", keyboard.vendor_id,
+                keyboard.product_id);
+  return rules.find(ids) != std::string::npos;
 }
 
 }  // namespace
@@ -34,6 +46,18 @@ bool DriverInstaller::InstallDrivers() {
   // Every run of the tool asks the user for the administrator password.
   RunTool(Installed() ? commands_.reinstall_arguments : commands_.install_arguments);
   return device_.FindVirtualDevice();
+}
+
+bool DriverInstaller::RefreshRules(const std::vector<UsbId>& keyboards) {
+  if (commands_.installed_marker.empty() || !FileExists(commands_.installed_marker)) return false;
+  std::ifstream in(Velum::NativePath(commands_.installed_marker), std::ios::binary);
+  std::string rules((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // An unreadable file is left alone: asking for rights to find out would ask at every start.
+  if (!in.good() && !in.eof()) return false;
+  for (UsbId keyboard : keyboards) {
+    if (!Grants(rules, keyboard)) return RunTool(commands_.install_arguments);
+  }
+  return false;
 }
 
 bool DriverInstaller::RemoveDrivers() {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/driver_link.h"
+
 namespace Orvane {
 
 class Shell;
@@ -40,6 +42,13 @@ class DriverInstaller {
   // earlier installation left and installs, in one run of the tool, waits for
   // it, and finds the device again.
   bool InstallDrivers();
+  // The installed rules grant the keyboards of the catalogue the tool was
+  // given then; a catalogue that gained a keyboard since needs them written
+  // again. Installs afresh (one run of the tool, waited for; the rule file is
+  // replaced as a whole, so access never lapses) when an installation is
+  // there and its rule file grants one of `keyboards` no rule. True when the
+  // tool ran. Nothing installed: nothing to bring up to date.
+  bool RefreshRules(const std::vector<UsbId>& keyboards);
   // Runs the remove command and waits for it; false when it was not run.
   bool RemoveDrivers();
   // How often the tool was started.

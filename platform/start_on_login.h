@@ -36,6 +36,12 @@ struct StartOnLoginProgram {
   std::u16string installed_entry;
 };
 
+// The desktop file that came with the program for its shipped files' folder:
+// an installation's "<prefix>/share/applications/Orvane.desktop" beside
+// "<prefix>/share/orvane", else the build tree's "Orvane.desktop" in the
+// folder itself. Empty when there is none.
+std::u16string DesktopEntryFile(const std::u16string& program_folder);
+
 std::unique_ptr<StartOnLogin> CreateStartOnLogin(const StartOnLoginProgram& program);
 
 }  // namespace Orvane

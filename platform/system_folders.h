@@ -7,6 +7,16 @@ namespace Orvane {
 
 // The folder of the running executable, without a trailing separator.
 std::u16string ExecutableFolder();
+// The folder of the files shipped beside the program (config.xml, layouts,
+// languages, skins, the driver tool), without a trailing separator: see
+// ProgramFilesFolderFor, for the running executable's folder.
+std::u16string ProgramFilesFolder();
+// The build tree keeps the shipped files beside the executable; an installed
+// program keeps them in its share folder (<prefix>/share/orvane beside
+// <prefix>/bin). The executable's folder when it holds config.xml, otherwise
+// the installed share folder when that holds it, otherwise the executable's
+// folder (missing files are then reported as missing, as before).
+std::u16string ProgramFilesFolderFor(const std::u16string& executable_folder);
 // The user's local application-data folder, without a trailing separator.
 std::u16string LocalAppDataFolder();
 bool IsFolder(const std::u16string& path);

@@ -13,6 +13,7 @@
 #include "files/language_texts.h"
 #include "files/layout_model.h"
 #include "platform/start_on_login.h"
+#include "platform/system_folders.h"
 #include "platform/user_locale.h"
 #include "store/config_database.h"
 #include "store/key_assignment_store.h"
@@ -122,8 +123,10 @@ void ConfigPage::Build(Velum::MDialog&, Velum::MTabLayout* container) {
   if (container == nullptr) return;
   // The application name is settled by now: it names the autostart entry.
   if (!services_.start_on_login) {
-    services_.start_on_login = CreateStartOnLogin(
-        {Velum::Manager::GetDeviceName(), GetProgramFolder() + kExecutableName, std::u16string()});
+    // The entry copies the program's own desktop file when it came with one.
+    services_.start_on_login = CreateStartOnLogin({Velum::Manager::GetDeviceName(),
+                                                   ExecutableFolder() + u"/" + kExecutableName,
+                                                   DesktopEntryFile(GetProgramFolder())});
   }
   if (!services_.system_language) services_.system_language = UserDefaultUILanguage;
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr size_t kMaxEntryBytes = 1u << 20;  // an entry is a few hundred bytes; anything near this is not one
 constexpr char kMainGroup[] = "[Desktop Entry]";
+constexpr char kProgramEntryName[] = "Orvane.desktop";  // named after the executable, as desktops expect
 
 std::string HomeOr(const char* variable, const char* below_home) {
   const char* value = getenv(variable);
@@ -235,7 +237,22 @@ class DesktopStartOnLogin final : public StartOnLogin {
   std::string installed_;
 };
 
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
 }  // namespace
+
+std::u16string DesktopEntryFile(const std::u16string& program_folder) {
+  std::filesystem::path folder = Velum::NativePath(program_folder);
+  if (!folder.has_filename()) folder = folder.parent_path();  // a trailing separator
+  std::filesystem::path installed = (folder.parent_path() / "applications" / kProgramEntryName).lexically_normal();
+  if (IsFile(installed)) return Velum::Utf8ToUtf16(installed.string());
+  std::filesystem::path build_tree = folder / kProgramEntryName;
+  if (IsFile(build_tree)) return Velum::Utf8ToUtf16(build_tree.string());
+  return {};
+}
 
 std::unique_ptr<StartOnLogin> CreateStartOnLogin(const StartOnLoginProgram& program) {
   return std::make_unique<DesktopStartOnLogin>(program);

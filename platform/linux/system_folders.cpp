@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "ui/text.h"
 
@@ -18,6 +19,24 @@ std::u16string ExecutableFolder() {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return u".";
   return Velum::Utf8ToUtf16(slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::u16string ProgramFilesFolder() { return ProgramFilesFolderFor(ExecutableFolder()); }
+
+std::u16string ProgramFilesFolderFor(const std::u16string& executable_folder) {
+  auto holds_catalogue = [](const std::u16string& folder) {
+    struct stat st;
+    return stat(Velum::NativePath(folder + u"/config.xml").c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  if (holds_catalogue(executable_folder)) return executable_folder;
+  // Where the installation puts the shipped files, relative to its bin folder
+  // (set by the build from the install layout).
+  std::filesystem::path bin = Velum::NativePath(executable_folder);
+  std::filesystem::path installed = (bin / ORVANE_INSTALLED_FILES_FROM_BIN).lexically_normal();
+  std::u16string folder = Velum::Utf8ToUtf16(installed.string());
+  while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+  if (holds_catalogue(folder)) return folder;
+  return executable_folder;
 }
 
 // $XDG_DATA_HOME stands for the local application-data folder.

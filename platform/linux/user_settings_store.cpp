@@ -14,6 +14,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/linux/file_replace.h"
 #include "platform/settings_store.h"
 #include "ui/text.h"
 
@@ -118,18 +119,7 @@ class UserSettingsStore final : public SettingsStore {
   static bool Save(const std::string& file, const std::map<std::string, std::string>& values) {
     std::ostringstream text;
     for (const auto& [k, v] : values) text << k << '=' << v << '\n';
-    std::string data = text.str();
-    std::string temp = file + ".new";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), file.c_str()) != 0) {
-      unlink(temp.c_str());
-      return false;
-    }
-    return true;
+    return ReplaceFile(file, text.str(), 0600);
   }
 
   std::mutex mutex_;  // guards the files against this process's other threads

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/lighting_restore_link.h"
+#include "app/main_window_state.h"
+#include "app/pages/light_effect.h"
 #include "app/worker.h"
 #include "app/worker_queue.h"
 #include "device/keyboard_link.h"
+#include "platform/sleep_monitor.h"
 #include "tests/sim/sim_link_fixture.h"
 
 namespace {
@@ -219,6 +223,88 @@ TEST_F(WorkerTest, TheIdleStepStreamsAFrameWhenTheWindowWantsOne) {
 
   recorder.stream_wanted = false;
   EXPECT_FALSE(worker.HasWork());
+}
+
+// ---------------------------------------------------------------------------
+// The lighting sent again, wired to the worker's rescans and a sleep monitor
+// ---------------------------------------------------------------------------
+
+// A sleep monitor the test announces through.
+class FakeSleepMonitor final : public SleepMonitor {
+ public:
+  bool Start(Sink sink) override {
+    sink_ = std::move(sink);
+    return true;
+  }
+  void Stop() override { sink_ = nullptr; }
+  void Announce(bool sleeping) {
+    if (sink_) sink_(sleeping);
+  }
+
+ private:
+  Sink sink_;
+};
+
+class LightingRestoreTest : public WorkerTest {
+ protected:
+  void SetUp() override {
+    WorkerTest::SetUp();
+    worker.SetRescanObserver([this](WorkerCommand command, bool connected) { restore.AfterRescan(command, connected); });
+    restore.Start();
+    ConnectCable();
+  }
+
+  FakeSleepMonitor monitor;
+  MainWindowState state;
+  LightingRestoreLink restore{&monitor, commands, state};
+};
+
+const Log kFollowUps = {"disable", "firmware check", "enable", "disable", "refresh", "enable"};
+const Log kLighting = {"disable", "lighting", "close wait", "enable"};
+const Log kColours = {"disable", "colours", "close wait", "enable"};
+
+Log Join(std::initializer_list<Log> parts) {
+  Log all;
+  for (const Log& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST_F(LightingRestoreTest, ABurstOfReplugsSendsTheLightingOnceAfterItsLastRescan) {
+  for (int i = 0; i < 2; ++i) {
+    sim.bus.Unplug(keyboard);
+    commands.Push(WorkerCommand::kRescanRemoval);
+    sim.bus.Replug(keyboard);
+    commands.Push(WorkerCommand::kRescanArrival);
+  }
+  Drain();
+  Log present(4, "update present");
+  EXPECT_EQ(recorder.Take(), Join({present, kFollowUps, kFollowUps, kFollowUps, kFollowUps, kLighting}));
+
+  // Unplugged for good: nothing to send until it comes back.
+  sim.bus.Unplug(keyboard);
+  commands.Push(WorkerCommand::kRescanRemoval);
+  Drain();
+  EXPECT_EQ(recorder.Take(), Log{"update absent"});
+  sim.bus.Replug(keyboard);
+  commands.Push(WorkerCommand::kRescanArrival);
+  Drain();
+  EXPECT_EQ(recorder.Take(), Join({{"update present"}, kFollowUps, kLighting}));
+}
+
+TEST_F(LightingRestoreTest, AWakeUpRescansThenSendsTheEffectAndThePerKeyColours) {
+  state.lighting_flags = EffectFlag::kPerKey | 0x31;
+  monitor.Announce(true);
+  EXPECT_TRUE(commands.Empty()) << "nothing before the sleep";
+  monitor.Announce(false);
+  monitor.Announce(false);  // the same wake-up, announced again
+  EXPECT_EQ(commands.Snapshot(), std::vector<int>{2});
+  Drain();
+  EXPECT_EQ(recorder.Take(), Join({{"update present"}, kFollowUps, kLighting, kColours}));
+
+  restore.Stop();
+  monitor.Announce(true);
+  monitor.Announce(false);
+  EXPECT_TRUE(commands.Empty()) << "no longer listening";
 }
 
 TEST(WorkerQueueTest, KeepsOrderAndTellsItsListenerAfterEveryPush) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "device/driver_installer.h"
@@ -167,6 +168,44 @@ TEST_F(DriverSetupTest, EmptyOrZeroToolIsNotRun) {
   EXPECT_TRUE(shell.runs.empty());
 }
 
+// Rules installed for an older catalogue are written afresh once the
+// catalogue holds a keyboard they do not grant; only then is the user asked.
+TEST_F(DriverSetupTest, InstalledRulesMissingACataloguedKeyboardAreWrittenAfresh) {
+  const std::string uinput = "KERNEL==\"uinput\", SUBSYSTEM==\"misc\", TAG+=\"uaccess\"\n";
+  auto rule = [](const char* subsystem, const char* vid, const char* pid) {
+    return std::string("SUBSYSTEM==\"") + subsystem + "\", ATTRS{idVendor}==\"" + vid + "\", ATTRS{idProduct}==\"" +
+           pid + "\", TAG+=\"uaccess\"\n";
+  };
+  const std::vector<UsbId> catalogue = {{0x1209, 0x0880}, {0x1A2B, 0x00FF}};
+  const struct {
+    const char* name;
+    std::optional<std::string> installed;  // none: nothing installed
+    bool runs;
+  } cases[] = {
+      {"nothing installed", std::nullopt, false},
+      {"every keyboard granted", uinput + rule("hidraw|input", "1209", "0880") + rule("hidraw|input", "1a2b", "00ff"),
+       false},
+      {"granted by the older rule a subsystem",
+       uinput + rule("input", "1209", "0880") + rule("hidraw", "1209", "0880") + rule("input", "1a2b", "00ff") +
+           rule("hidraw", "1a2b", "00ff"),
+       false},
+      {"a keyboard came with the catalogue", uinput + rule("hidraw|input", "1209", "0880"), true},
+      {"only the virtual device", uinput, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Velum::NativePath(marker));
+    if (c.installed) std::ofstream(Velum::NativePath(marker)) << *c.installed;
+    DriverRig rig;
+    DriverInstaller installer(rig.device, rig.shell, Commands());
+    EXPECT_EQ(installer.RefreshRules(catalogue), c.runs);
+    std::vector<std::u16string> expected;
+    if (c.runs) expected.push_back(u"pkexec /opt/orvane/driver/vhidev-setup install /opt/orvane/config.xml");
+    EXPECT_EQ(rig.shell.runs, expected);
+    EXPECT_TRUE(rig.shell.waited);
+  }
+}
+
 // The shipped set-up tool's rule file (printed, not installed) for the shipped catalogue.
 TEST(DriverSetupTool, RulesGrantTheCataloguedKeyboardsAndUinput) {
   std::string tool = std::string(ORVANE_PROGRAM_DIR) + "/driver/vhidev-setup";
@@ -183,10 +222,8 @@ TEST(DriverSetupTool, RulesGrantTheCataloguedKeyboardsAndUinput) {
   EXPECT_EQ(out,
             "# Written by vhidev-setup; removed by \"vhidev-setup remove\".\n"
             "KERNEL==\"uinput\", SUBSYSTEM==\"misc\", TAG+=\"uaccess\", OPTIONS+=\"static_node=uinput\"\n"
-            "SUBSYSTEM==\"input\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0880\", TAG+=\"uaccess\"\n"
-            "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0880\", TAG+=\"uaccess\"\n"
-            "SUBSYSTEM==\"input\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0881\", TAG+=\"uaccess\"\n"
-            "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0881\", TAG+=\"uaccess\"\n");
+            "SUBSYSTEM==\"hidraw|input\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0880\", TAG+=\"uaccess\"\n"
+            "SUBSYSTEM==\"hidraw|input\", ATTRS{idVendor}==\"1209\", ATTRS{idProduct}==\"0881\", TAG+=\"uaccess\"\n");
 }
 
 }  // namespace

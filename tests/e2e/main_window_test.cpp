@@ -127,7 +127,8 @@ TEST_F(MainWindow, UnpluggingHidesThePagesAndPluggingBackShowsTheCustomKeyPage) 
   ASSERT_TRUE(PumpUntil([&] { return window->KeyboardConnected(); }));
   ASSERT_TRUE(Settle());
   ExpectPagesShown();
-  EXPECT_EQ(Tail(Queued(), before), (std::vector<int>{2, 13, 5}));
+  // The keyboard lost its lighting with its power: the effect is sent again.
+  EXPECT_EQ(Tail(Queued(), before), (std::vector<int>{2, 13, 5, 7}));
 }
 
 TEST_F(MainWindow, AModelWithoutTheMacroPageShowsItsTabOnlyAfterAKeyboardIsFound) {
@@ -349,6 +350,29 @@ TEST_F(MainWindow, TheTrayMenuOffersTheCloseChoiceAndTheExit) {
   EXPECT_TRUE(EndCodes().empty()) << "choosing is not closing";
 
   choose(MainWindowMessage::kTrayExit);
+  ASSERT_TRUE(PumpUntil([&] { return !EndCodes().empty(); }));
+  EXPECT_EQ(EndCodes(), std::vector<int>{0});
+}
+
+// A tray that opens the icon's menu itself shows the same two items, and a
+// choice there does what the menu window's does.
+TEST_F(MainWindow, TheTrayIconCarriesTheSameMenuForTraysThatShowItThemselves) {
+  Open();
+  Velum::Headless::TrayIcon icon = Velum::Headless::GetTrayIcon(Hwnd(), TrayIcon::kId);
+  EXPECT_EQ(icon.menuMessage, Msg::kTrayMenuItem);
+  EXPECT_EQ(icon.menu,
+            (std::vector<Velum::TrayMenuItem>{{Msg::kTrayCloseBehaviour, Text(10)}, {Msg::kTrayExit, Text(11)}}));
+  // Its texts follow the language.
+  std::u16string english = Text(11);
+  SetCurrentLanguage(2052);
+  window->PostMessageW(Msg::kApplyLanguage, 0, 0);
+  Velum::Headless::PumpMessages();
+  icon = Velum::Headless::GetTrayIcon(Hwnd(), TrayIcon::kId);
+  ASSERT_EQ(icon.menu.size(), 2u);
+  EXPECT_EQ(icon.menu[1].text, Text(11));
+  EXPECT_NE(icon.menu[1].text, english);
+
+  ASSERT_TRUE(Velum::Headless::ChooseTrayMenuItem(Hwnd(), TrayIcon::kId, Msg::kTrayExit));
   ASSERT_TRUE(PumpUntil([&] { return !EndCodes().empty(); }));
   EXPECT_EQ(EndCodes(), std::vector<int>{0});
 }

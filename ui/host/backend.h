@@ -73,6 +73,8 @@ struct TrayIconState {
   UINT callbackMessage = 0;
   std::u16string tip;
   cairo_surface_t* icon = nullptr;  // ARGB32, owned by the portable layer; may be null
+  UINT menuMessage = 0;             // SetTrayIconMenu's; 0 without a menu
+  std::vector<TrayMenuItem> menu;
 };
 
 // A native text field of the "Edit" window class (edit_window.h), shown over
@@ -131,6 +133,8 @@ class EventSink {
   virtual void OnTrayButton(HWND hwnd, UINT id, MouseButton button, bool down, DWORD eventTime) = 0;
   // The desktop ended the keyboard grab held for the window (GrabKeyboard).
   virtual void OnKeyboardGrabBroken(HWND) {}
+  // An item of a tray icon's menu was chosen in a menu the tray showed itself.
+  virtual void OnTrayMenuItem(HWND hwnd, UINT id, UINT item) = 0;
 };
 
 class Backend {

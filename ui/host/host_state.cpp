@@ -418,6 +418,22 @@ void PortableSink::OnKeyboardGrabBroken(HWND hwnd) {
   WakeLocked();
 }
 
+void PortableSink::OnTrayMenuItem(HWND hwnd, UINT id, UINT item) {
+  HostState& s = State();
+  std::lock_guard<std::mutex> lk(s.lock);
+  if (!IsRunningLocked()) return;
+  for (const TrayEntry& t : s.tray) {
+    if (t.hwnd != hwnd || t.id != id || !t.menuMessage) continue;
+    // Only an item the icon offers: the tray may answer for an older menu.
+    for (const TrayMenuItem& offered : t.menu) {
+      if (offered.id == item) {
+        PostLocked(hwnd, t.menuMessage, id, static_cast<LPARAM>(item));
+        return;
+      }
+    }
+  }
+}
+
 }  // namespace Host
 
 // ---------------------------------------------------------------------------

@@ -127,6 +127,8 @@ struct TrayEntry {
   UINT callbackMessage = 0;
   std::u16string tip;
   cairo_surface_t* icon = nullptr;  // owned copy
+  UINT menuMessage = 0;
+  std::vector<TrayMenuItem> menu;
 };
 
 struct ClickMemory {  // for double-click synthesis
@@ -200,6 +202,7 @@ class PortableSink : public EventSink {
   void OnCloseRequest(HWND hwnd) override;
   void OnTrayButton(HWND hwnd, UINT id, MouseButton button, bool down, DWORD eventTime) override;
   void OnKeyboardGrabBroken(HWND hwnd) override;
+  void OnTrayMenuItem(HWND hwnd, UINT id, UINT item) override;
 };
 
 enum class Phase { NotStarted, Running, Failed };

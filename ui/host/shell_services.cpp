@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "ui/host/host_internal.h"
 #include "ui/host/window_system.h"
@@ -105,6 +106,8 @@ TrayIconState StateOf(const TrayEntry& t) {
   state.callbackMessage = t.callbackMessage;
   state.tip = t.tip;
   state.icon = t.icon;
+  state.menuMessage = t.menuMessage;
+  state.menu = t.menu;
   return state;
 }
 
@@ -243,7 +246,10 @@ BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data) {
     switch (message) {
       case NIM_ADD: {
         if (entry || !Find(data->hWnd)) return 0;
-        s.tray.push_back(TrayEntry{data->hWnd, data->uID, 0, {}, nullptr});
+        TrayEntry added;
+        added.hwnd = data->hWnd;
+        added.id = data->uID;
+        s.tray.push_back(std::move(added));
         ApplyTrayLocked(&s.tray.back(), data);
         TrayIconState state = StateOf(s.tray.back());
         if (state.icon) cairo_surface_reference(state.icon);
@@ -276,6 +282,25 @@ BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data) {
       default:
         return 0;
     }
+  }));
+}
+
+BOOL SetTrayIconMenu(HWND hwnd, UINT id, UINT message, const std::vector<TrayMenuItem>& items) {
+  return static_cast<BOOL>(OnUiThread([&]() -> LRESULT {
+    HostState& s = State();
+    Backend* backend = GetBackend();
+    if (!backend) return 0;
+    std::unique_lock<std::mutex> lk(s.lock);
+    TrayEntry* entry = FindTrayLocked(hwnd, id);
+    if (!entry) return 0;
+    entry->menuMessage = message;
+    entry->menu = items;
+    TrayIconState state = StateOf(*entry);
+    if (state.icon) cairo_surface_reference(state.icon);
+    lk.unlock();
+    backend->SetTrayIcon(hwnd, id, &state);
+    if (state.icon) cairo_surface_destroy(state.icon);
+    return 1;
   }));
 }
 

@@ -49,6 +49,21 @@ BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data);
 // hidden while this is false has nothing on screen to bring it back by.
 BOOL IsTrayIconShown(HWND hwnd, UINT id);
 
+// The icon's menu, for trays that open an icon's menu themselves. A tray that
+// speaks the StatusNotifierItem protocol shows the menu it was given and
+// passes the program no click to open one of its own; for it the icon
+// (hWnd, uID) carries these items in this order, and a chosen item is posted
+// to hWnd as `message` with wParam uID and lParam the item's id (as a menu
+// window reports a choice); '&' marks a mnemonic as in menu windows. Trays
+// that pass clicks on ignore the menu. The items replace the earlier ones:
+// set them again when their texts change. False when the icon does not exist.
+struct TrayMenuItem {
+  UINT id = 0;
+  std::u16string text;
+  bool operator==(const TrayMenuItem&) const = default;
+};
+BOOL SetTrayIconMenu(HWND hwnd, UINT id, UINT message, const std::vector<TrayMenuItem>& items);
+
 // ---------------------------------------------------------------------------
 // Clipboard
 // ---------------------------------------------------------------------------

@@ -22,19 +22,7 @@ namespace Velum {
 namespace {
 
 // Pumps the real loop until done() or ten seconds pass.
-bool Pump(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    WaitMessage(20);
-  }
-}
+bool Pump(const std::function<bool()>& done) { return Testing::PumpUntil(done, std::chrono::seconds(10)); }
 
 class EditDialog : public MDialog {
  public:

@@ -40,19 +40,7 @@ class GtkEnvironment : public ::testing::Environment {
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
 
 // Pumps the real loop until done() or five seconds pass.
-bool Pump(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (;;) {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    WaitMessage(20);
-  }
-}
+bool Pump(const std::function<bool()>& done) { return Testing::PumpUntil(done, std::chrono::seconds(5)); }
 
 // Left half red, right half blue.
 cairo_surface_t* HalvesPicture(int w, int h) {

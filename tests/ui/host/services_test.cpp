@@ -163,6 +163,41 @@ TEST_F(ServicesTest, TheTrayIconReportsClicksAsWindowsSendsThem) {
   EXPECT_FALSE(Headless::GetTrayIcon(w.hwnd, 109).exists);
 }
 
+TEST_F(ServicesTest, ATrayThatShowsTheMenuItselfReportsTheChosenItem) {
+  constexpr UINT kMenuMessage = WM_APP + 0x114;
+  LogWindow w;
+  ASSERT_TRUE(w.Create(u"tray", WS_POPUP, 0, 0, 10, 10));
+  const std::vector<TrayMenuItem> items{{200, u"&Close options"}, {100, u"Exit"}};
+  EXPECT_FALSE(SetTrayIconMenu(w.hwnd, 109, kMenuMessage, items)) << "no icon yet";
+  NOTIFYICONDATA nid;
+  nid.hWnd = w.hwnd;
+  nid.uID = 109;
+  nid.uFlags = NIF_MESSAGE;
+  nid.uCallbackMessage = 0x69A;
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &nid));
+  ASSERT_TRUE(SetTrayIconMenu(w.hwnd, 109, kMenuMessage, items));
+  EXPECT_EQ(Headless::GetTrayIcon(w.hwnd, 109).menu, items);
+  EXPECT_EQ(Headless::GetTrayIcon(w.hwnd, 109).menuMessage, kMenuMessage);
+
+  ASSERT_TRUE(Headless::ChooseTrayMenuItem(w.hwnd, 109, 100));
+  ASSERT_TRUE(Headless::ChooseTrayMenuItem(w.hwnd, 109, 300));  // not offered: an older menu's
+  Headless::PumpMessages();
+  std::vector<Logged> chosen = w.Of(kMenuMessage);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0].wParam, 109u);
+  EXPECT_EQ(chosen[0].lParam, 100);
+  EXPECT_EQ(w.Count(0x69A), 0) << "a choice is no click";
+
+  // Other changes keep the menu; new items replace it.
+  nid.uFlags = NIF_TIP;
+  std::u16string tip = u"Orvane";
+  std::copy(tip.begin(), tip.end(), nid.szTip);
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_MODIFY, &nid));
+  EXPECT_EQ(Headless::GetTrayIcon(w.hwnd, 109).menu, items);
+  ASSERT_TRUE(SetTrayIconMenu(w.hwnd, 109, kMenuMessage, {{100, u"Exit"}}));
+  EXPECT_EQ(Headless::GetTrayIcon(w.hwnd, 109).menu.size(), 1u);
+}
+
 TEST_F(ServicesTest, IconsLoadFromPngAndRefuseBrokenFiles) {
   cairo_surface_t* picture = TestPicture();
   std::string png = Scratch("icon.png").string();

@@ -6,9 +6,13 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "ui/host/window_system.h"
 
 namespace Velum::Testing {
 
@@ -39,5 +43,21 @@ class XvfbServer {
   std::string m_scratch;
   std::string m_error;
 };
+
+// Runs the window system's loop (the desktop's events, the posted messages)
+// until done() or the bound passes; false when the bound passed.
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+  auto deadline = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    WaitMessage(20);
+  }
+}
 
 }  // namespace Velum::Testing

@@ -68,6 +68,17 @@ bool GtkBackend::Start(EventSink* sink) {
     return false;
   }
   // X11 first: override-redirect pop-ups, positions and stacking behave as the toolkit expects.
+  // Desktops match windows (their class, the Wayland application id) and
+  // tray icons to the program's desktop entry by the executable's name.
+  if (g_get_prgname() == nullptr) {
+    gchar* exe = g_file_read_link("/proc/self/exe", nullptr);
+    if (exe != nullptr) {
+      gchar* name = g_path_get_basename(exe);
+      g_set_prgname(name);
+      g_free(name);
+      g_free(exe);
+    }
+  }
   static bool backendsChosen = false;
   if (!backendsChosen) {
     gdk_set_allowed_backends("x11,*");
@@ -85,7 +96,7 @@ bool GtkBackend::Start(EventSink* sink) {
 void GtkBackend::Stop() {
   if (!m_started) return;
   CancelDialogs();
-  for (auto& [key, tray] : m_tray) SetTrayIcon(key.first, key.second, nullptr);
+  while (!m_tray.empty()) SetTrayIcon(m_tray.begin()->first.first, m_tray.begin()->first.second, nullptr);
   while (!m_windows.empty()) DestroyNativeWindow(m_windows.back());
   // Let GTK finish what the destruction queued.
   for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {

@@ -6,9 +6,12 @@
 // shadows) are override-redirect pop-ups; all others are managed top-level
 // windows, tool and owned windows kept out of the taskbar. The loop waits in
 // the GLib main context; Wake is g_main_context_wakeup. The tray icon is a
-// GtkStatusIcon (deprecated in GTK 3, still served by X11 trays), dialogs are
-// GtkFileChooserDialog and GtkMessageDialog. Without a display Start says so
-// and fails. Threads: the UI thread, except Wake.
+// StatusNotifierItem, falling back to a GtkStatusIcon (deprecated in GTK 3,
+// still served by X11 trays) where no watcher runs (gtk_tray.cpp); dialogs
+// are GtkFileChooserDialog and GtkMessageDialog. The program's windows carry
+// the executable's name as their class, which desktops match to its desktop
+// entry. Without a display Start says so and fails. Threads: the UI thread,
+// except Wake.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -21,6 +24,8 @@
 #include <vector>
 
 #include "ui/host/backend.h"
+
+typedef struct _AppIndicator AppIndicator;
 
 namespace Velum::Host {
 
@@ -113,10 +118,15 @@ class GtkBackend : public Backend {
     GdkRectangle imCursor{};
   };
 
-  struct Tray;
   struct Dialog;
 
  public:
+  struct Tray;
+  // The tray's hooks (gtk_tray.cpp); public for the indicator type's C
+  // class, which installs the first two as its fallback.
+  static GtkStatusIcon* OnIndicatorFallback(AppIndicator* indicator);
+  static void OnIndicatorUnfallback(AppIndicator* indicator, GtkStatusIcon* icon);
+
   // A GtkEntry (or a GtkTextView in a scrolled window) in a GtkFixed over
   // its window's picture; shows what the edit window holds and takes no
   // edits of its own.
@@ -158,12 +168,16 @@ class GtkBackend : public Backend {
   // Ends the pointer grab and leaves a keyboard grab in place.
   void ReleasePointerGrab();
   void ReleaseKeyboardGrab();
+  static void OnTrayMenuItem(GtkMenuItem* item, gpointer data);
+  static void OnIndicatorConnection(AppIndicator*, gboolean connected, gpointer data);
 
   void ApplyInputShape(Native* n);
   // Tells the window's input method where the caret of its focused text
   // field is, so its candidate window opens there (gtk_edit_window.cpp).
   void PlaceInputMethodCursor(Native* n);
   void FinishDialog(Dialog* d, int response);
+  void UpdateTray(Tray* tray, const TrayIconState& state);
+  void RemoveTray(Tray* tray);  // already out of m_tray
 
   EventSink* m_sink = nullptr;
   bool m_started = false;
@@ -171,6 +185,7 @@ class GtkBackend : public Backend {
   Native* m_grab = nullptr;          // holds the pointer grab (capture)
   Native* m_keyboardGrab = nullptr;  // holds the keyboard grab (keyboard hook)
   std::map<std::pair<HWND, UINT>, Tray*> m_tray;  // owned
+  unsigned m_trayCount = 0;                        // indicators made; names those after the first
   std::vector<Dialog*> m_dialogs;                  // owned, open
   std::vector<std::unique_ptr<NativeEditor>> m_editors;
 };

@@ -1,4 +1,4 @@
-// GtkBackend: monitors, clipboard, tray icon, file dialogs and message boxes.
+// GtkBackend: monitors, clipboard, file dialogs and message boxes.
 #include <glib/gstdio.h>
 
 #include <algorithm>
@@ -7,13 +7,6 @@
 #include "ui/text.h"
 
 namespace Velum::Host {
-
-struct GtkBackend::Tray {
-  GtkBackend* backend = nullptr;
-  HWND hwnd = nullptr;
-  UINT id = 0;
-  GtkStatusIcon* icon = nullptr;
-};
 
 struct GtkBackend::Dialog {
   GtkBackend* backend = nullptr;
@@ -91,63 +84,6 @@ bool GtkBackend::GetClipboardText(std::u16string* text) {
   *text = utf8 ? Utf8ToUtf16(utf8) : std::u16string();
   g_free(utf8);
   return utf8 != nullptr;
-}
-
-// ---------------------------------------------------------------------------
-// Tray
-// ---------------------------------------------------------------------------
-
-G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-
-bool GtkBackend::SetTrayIcon(HWND hwnd, UINT id, const TrayIconState* state) {
-  auto key = std::make_pair(hwnd, id);
-  auto it = m_tray.find(key);
-  if (!state) {
-    if (it == m_tray.end()) return true;
-    g_signal_handlers_disconnect_by_data(it->second->icon, it->second);
-    gtk_status_icon_set_visible(it->second->icon, FALSE);
-    g_object_unref(it->second->icon);
-    delete it->second;
-    m_tray.erase(it);
-    return true;
-  }
-  Tray* tray;
-  if (it == m_tray.end()) {
-    tray = new Tray{this, hwnd, id, gtk_status_icon_new()};
-    g_signal_connect(tray->icon, "button-press-event", G_CALLBACK(OnTrayButton), tray);
-    g_signal_connect(tray->icon, "button-release-event", G_CALLBACK(OnTrayButton), tray);
-    m_tray[key] = tray;
-  } else {
-    tray = it->second;
-  }
-  if (state->icon) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(state->icon, 0, 0, cairo_image_surface_get_width(state->icon),
-                                                    cairo_image_surface_get_height(state->icon));
-    if (pixbuf) {
-      gtk_status_icon_set_from_pixbuf(tray->icon, pixbuf);
-      g_object_unref(pixbuf);
-    }
-  }
-  gtk_status_icon_set_tooltip_text(tray->icon, Utf16ToUtf8(state->tip).c_str());
-  gtk_status_icon_set_visible(tray->icon, TRUE);
-  return true;
-}
-
-bool GtkBackend::IsTrayIconShown(HWND hwnd, UINT id) {
-  auto it = m_tray.find(std::make_pair(hwnd, id));
-  return it != m_tray.end() && gtk_status_icon_is_embedded(it->second->icon);
-}
-
-G_GNUC_END_IGNORE_DEPRECATIONS
-
-gboolean GtkBackend::OnTrayButton(GtkStatusIcon*, GdkEventButton* e, gpointer data) {
-  auto* tray = static_cast<Tray*>(data);
-  if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
-  MouseButton button = e->button == 1 ? MouseButton::Left : e->button == 3 ? MouseButton::Right
-                     : e->button == 2 ? MouseButton::Middle : MouseButton::None;
-  if (button == MouseButton::None) return TRUE;
-  tray->backend->m_sink->OnTrayButton(tray->hwnd, tray->id, button, e->type == GDK_BUTTON_PRESS, e->time);
-  return TRUE;
 }
 
 // ---------------------------------------------------------------------------

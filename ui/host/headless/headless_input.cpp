@@ -225,6 +225,8 @@ TrayIcon GetTrayIcon(HWND hwnd, UINT id) {
     out.exists = true;
     out.callbackMessage = t.callbackMessage;
     out.tip = t.tip;
+    out.menuMessage = t.menuMessage;
+    out.menu = t.menu;
     if (t.icon) {
       out.iconWidth = cairo_image_surface_get_width(t.icon);
       out.iconHeight = cairo_image_surface_get_height(t.icon);
@@ -237,6 +239,13 @@ bool TrayButton(HWND hwnd, UINT id, Button button, bool down, DWORD time) {
   HeadlessBackend* b = HeadlessBackend::Current();
   if (!b) return false;
   b->Sink()->OnTrayButton(hwnd, id, ToButton(button), down, Now(time));
+  return true;
+}
+
+bool ChooseTrayMenuItem(HWND hwnd, UINT id, UINT item) {
+  HeadlessBackend* b = HeadlessBackend::Current();
+  if (!b) return false;
+  b->Sink()->OnTrayMenuItem(hwnd, id, item);
   return true;
 }
 

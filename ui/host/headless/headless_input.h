@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/host/messages.h"
 #include "ui/host/shell_services.h"
@@ -92,11 +93,16 @@ struct TrayIcon {
   std::u16string tip;
   int iconWidth = 0;  // 0 without an icon
   int iconHeight = 0;
+  UINT menuMessage = 0;
+  std::vector<TrayMenuItem> menu;  // SetTrayIconMenu's items
 };
 TrayIcon GetTrayIcon(HWND hwnd, UINT id);
 // A mouse event on the tray icon: down and up of a button, as the desktop
 // reports them; a second quick press is reported as a double click.
 bool TrayButton(HWND hwnd, UINT id, Button button, bool down, DWORD time = 0);
+// An item chosen in the icon's menu as a tray that shows the menu itself
+// reports it.
+bool ChooseTrayMenuItem(HWND hwnd, UINT id, UINT item);
 // Whether the desktop has a tray area to show icons in (it has by default).
 bool SetTrayArea(bool present);
 
