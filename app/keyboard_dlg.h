@@ -103,6 +103,9 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   // deletes the tray icon and ends the process with code 0.
   void Exit();
   bool TrayIconShown() const { return tray_.Shown(); }
+  // With --simulate: what the tray menu's entry of the simulated keyboard
+  // window does; the entry shows only while this is set.
+  void SetSimulatorOpener(std::function<void()> open) { open_simulator_ = std::move(open); }
 
   // Hears every queued command in queue order (tests); set before the window
   // is created. It runs under the queue's lock: it must not wait.
@@ -193,6 +196,7 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   TrayIcon tray_;
 
   bool first_frame_noted_ = false;
+  std::function<void()> open_simulator_;
 };
 
 }  // namespace Orvane

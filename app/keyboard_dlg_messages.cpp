@@ -36,6 +36,8 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         Exit();
       } else if (Velum::LOWORD(wParam) == Msg::kTrayCloseBehaviour) {
         OnCloseBehaviourCommand();
+      } else if (Velum::LOWORD(wParam) == Msg::kTraySimulator && open_simulator_) {
+        open_simulator_();
       }
       break;
     case Velum::WM_DEVICECHANGE:
@@ -105,7 +107,7 @@ void KeyboardDlg::OnTrayNotify(LPARAM mouse_message) {
       Velum::BringWindowToTop(hwnd_);
       break;
     case Velum::WM_RBUTTONUP:
-      tray_.ShowMenu(this, hwnd_);
+      tray_.ShowMenu(this, hwnd_, static_cast<bool>(open_simulator_));
       break;
     default:
       break;

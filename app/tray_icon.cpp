@@ -56,7 +56,7 @@ void TrayIcon::Delete() {
 
 bool TrayIcon::OnScreen() const { return shown_ && Velum::IsTrayIconShown(record_.hWnd, record_.uID); }
 
-void TrayIcon::ShowMenu(Velum::MObject* owner, Velum::HWND window) {
+void TrayIcon::ShowMenu(Velum::MObject* owner, Velum::HWND window, bool simulator) {
   Velum::POINT cursor{0, 0};
   Velum::GetCursorPos(&cursor);
   auto* menu = new Velum::MenuWnd(owner);
@@ -64,6 +64,7 @@ void TrayIcon::ShowMenu(Velum::MObject* owner, Velum::HWND window) {
     delete menu;
     return;
   }
+  if (simulator) menu->AddMenu(GetText(kDialogSection, 1600), MainWindowMessage::kTraySimulator);
   menu->AddMenu(GetText(kDialogSection, 10), MainWindowMessage::kTrayCloseBehaviour);
   menu->AddMenu(GetText(kDialogSection, 11), MainWindowMessage::kTrayExit);
   Velum::MONITORINFO info;

@@ -36,7 +36,8 @@ class TrayIcon {
   bool OnScreen() const;
   // The menu at the cursor (above it when the screen ends below), tracked
   // until a choice or a click elsewhere; it deletes itself when it closes.
-  void ShowMenu(Velum::MObject* owner, Velum::HWND window);
+  // With `simulator`, an entry shows the simulated keyboard window (300).
+  void ShowMenu(Velum::MObject* owner, Velum::HWND window, bool simulator = false);
 
   // The largest picture of the skin's icon, read once for the process.
   static const std::vector<uint8_t>& IconImage();
