@@ -54,6 +54,7 @@ constexpr int kCloseText = 1629;
 constexpr int kOnCableText = 1630;
 constexpr int kOnReceiverText = 1631;
 constexpr int kNoLightingText = 1632;
+constexpr int kEffectNoSpeedText = 1633;
 
 constexpr uint32_t kTitleColour = 0xFFFFFFFF;
 constexpr uint32_t kLabelColour = 0xFFB8BCC6;
@@ -388,8 +389,10 @@ void SimKeyboardWindow::ShowEffect(const SimFirmwareState* state, const LayoutMo
       if (effect.mode == state->lighting.mode) name = Text(NameText(effect.name));
     }
     if (name.empty()) name = Number(state->lighting.mode);
-    line = FillIn(Text(kEffectText), {name, Number(state->lighting.brightness), Number(layout.brightness_max),
-                                      Number(state->lighting.speed)});
+    const bool has_speed = (EffectAttribute(layout, state->lighting.mode) & EffectFlag::kSpeed) != 0;
+    line = FillIn(Text(has_speed ? kEffectText : kEffectNoSpeedText),
+                  {name, Number(state->lighting.brightness), Number(layout.brightness_max),
+                   Number(state->lighting.speed)});
     if (state->lighting.colourful) line = FillIn(Text(kRainbowText), {line});
   }
   SetLabel(kEffectId, line);
