@@ -106,6 +106,12 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   // deletes the tray icon and ends the process with code 0.
   void Exit();
   bool TrayIconShown() const { return tray_.Shown(); }
+  // With --simulate: what the tray menu's entry of the simulated keyboard
+  // window does; the entry shows only while this is set.
+  void SetSimulatorOpener(std::function<void()> open) {
+    open_simulator_ = std::move(open);
+    tray_.SetSimulatorEntry(static_cast<bool>(open_simulator_));
+  }
 
   // Hears every queued command in queue order (tests); set before the window
   // is created. It runs under the queue's lock: it must not wait.
@@ -209,6 +215,7 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   std::mutex model_name_mutex_;  // guards model_name_ (the SDK server's thread reads it)
   std::string model_name_;
   std::unique_ptr<SdkServer> sdk_;  // null while the SDK server is off
+  std::function<void()> open_simulator_;
 };
 
 }  // namespace Orvane

@@ -36,6 +36,8 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         Exit();
       } else if (Velum::LOWORD(wParam) == Msg::kTrayCloseBehaviour) {
         OnCloseBehaviourCommand();
+      } else if (Velum::LOWORD(wParam) == Msg::kTraySimulator && open_simulator_) {
+        open_simulator_();
       }
       break;
     case Velum::WM_DEVICECHANGE:

@@ -19,6 +19,7 @@ inline constexpr Velum::UINT kApplyLanguage = 0x7E6;   // every text again in th
 // WM_COMMAND ids of the tray menu.
 inline constexpr unsigned kTrayExit = 100;
 inline constexpr unsigned kTrayCloseBehaviour = 200;
+inline constexpr unsigned kTraySimulator = 300;  // with --simulate: the simulated keyboard window
 // Private: what other threads hand to the window thread.
 inline constexpr Velum::UINT kWorkerEnable = Velum::WM_APP + 0x110;      // wParam: enable
 inline constexpr Velum::UINT kConnectionUpdate = Velum::WM_APP + 0x111;  // one queued rescan result

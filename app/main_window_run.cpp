@@ -1,9 +1,11 @@
 #include "app/main_window_run.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/keyboard_dlg.h"
 #include "app/main_window_parts.h"
+#include "app/sim_keyboard_window.h"
 #include "ui/host/window_system.h"
 #include "ui/manager.h"
 
@@ -18,7 +20,11 @@ int RunMainWindow(MainWindowParts& parts, OutsideMessageRouter& router) {
     return 3;
   }
   window.CenterWindow();
+  // Only with --simulate: the simulated keyboard beside the main window.
+  std::unique_ptr<SimKeyboardWindow> simulator = SimKeyboardWindow::Open(parts, window);
+  if (simulator) window.SetSimulatorOpener([&simulator] { simulator->Reveal(); });
   window.ShowModal(Velum::SW_SHOW);
+  window.SetSimulatorOpener(nullptr);
   return 1;
 }
 

@@ -55,9 +55,17 @@ void TrayIcon::Delete() {
   shown_ = false;
 }
 
-std::vector<Velum::TrayMenuItem> TrayIcon::MenuItems() {
-  return {{MainWindowMessage::kTrayCloseBehaviour, GetText(kDialogSection, 10)},
-          {MainWindowMessage::kTrayExit, GetText(kDialogSection, 11)}};
+std::vector<Velum::TrayMenuItem> TrayIcon::MenuItems() const {
+  std::vector<Velum::TrayMenuItem> items;
+  if (simulator_entry_) items.push_back({MainWindowMessage::kTraySimulator, GetText(kDialogSection, 1600)});
+  items.push_back({MainWindowMessage::kTrayCloseBehaviour, GetText(kDialogSection, 10)});
+  items.push_back({MainWindowMessage::kTrayExit, GetText(kDialogSection, 11)});
+  return items;
+}
+
+void TrayIcon::SetSimulatorEntry(bool shown) {
+  simulator_entry_ = shown;
+  OfferMenu();
 }
 
 void TrayIcon::OfferMenu() {

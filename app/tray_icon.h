@@ -44,7 +44,10 @@ class TrayIcon {
   // the language changes.
   void OfferMenu();
   // The menu's items in the current language.
-  static std::vector<Velum::TrayMenuItem> MenuItems();
+  std::vector<Velum::TrayMenuItem> MenuItems() const;
+  // With `shown`, the menu begins with an entry that shows the simulated
+  // keyboard window (command 300).
+  void SetSimulatorEntry(bool shown);
 
   // The largest picture of the skin's icon, read once for the process.
   static const std::vector<uint8_t>& IconImage();
@@ -53,6 +56,7 @@ class TrayIcon {
   Velum::NOTIFYICONDATA record_{};  // full size, no icon until added
   Velum::HICON icon_ = nullptr;
   bool shown_ = false;
+  bool simulator_entry_ = false;
 };
 
 }  // namespace Orvane

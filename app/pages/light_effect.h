@@ -42,6 +42,10 @@ inline constexpr uint32_t kYellow = 65535;
 inline constexpr uint32_t kMagenta = 16711935;
 inline constexpr uint32_t kCyan = 16776960;
 inline constexpr uint32_t kWhite = 16777215;
+// The palettes' colours by colour index; palettes 1 and 3 show the colourful
+// setting in place of index 0.
+inline constexpr std::array<uint32_t, 8> kPaletteColours = {kBlack,  kRed,     kGreen, kBlue,
+                                                           kYellow, kMagenta, kCyan,  kWhite};
 }  // namespace NamedColour
 
 // The list leaves out, over a wireless connection (mode 1 or 2), an effect

@@ -41,9 +41,7 @@ const PageDescription kDescription{
 };
 
 using namespace NamedColour;
-// Palettes 1 and 3 start with the colourful button; palette 2 with black.
-constexpr std::array<uint32_t, Id::kPaletteSize> kPaletteColours = {kBlack,   kRed,  kGreen, kBlue,
-                                                                   kYellow, kMagenta, kCyan, kWhite};
+static_assert(kPaletteColours.size() == Id::kPaletteSize);
 constexpr std::array<unsigned, 3> kPaletteFirst = {Id::kPalette1, Id::kPalette2, Id::kPalette3};
 constexpr std::array<unsigned, 3> kPaletteCaption = {Id::kPalette1Caption, Id::kPalette2Caption,
                                                      Id::kPalette3Caption};
