@@ -17,6 +17,7 @@
 #include "app/pages/custom_key_page.h"
 #include "app/pages/custom_key_support.h"
 #include "files/language_texts.h"
+#include "gui_main_window.h"
 #include "main_window_fixture.h"
 #include "program_process.h"
 #include "sim/sim_driver_link.h"
@@ -33,52 +34,22 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr int kKeyA = 4, kKeyB = 5;
-constexpr int kBound = 15000;
-
-// Dispatches until `done`, at most `bound_ms`.
-bool Pump(const std::function<bool()>& done, int bound_ms = kBound) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
-  while (std::chrono::steady_clock::now() < deadline) {
-    Velum::MSG msg;
-    while (Velum::PeekMessage(&msg, nullptr, 0, 0, Velum::PM_REMOVE)) {
-      Velum::TranslateMessage(&msg);
-      Velum::DispatchMessage(&msg);
-    }
-    if (done()) return true;
-    Velum::WaitMessage(5);
-  }
-  return false;
-}
 
 TEST(GuiCustomKeyPage, PointerClicksOnAKeyAndThenOnAPickerItemAssignIt) {
   Velum::Testing::XvfbServer x;
   ASSERT_TRUE(x.Start(1280, 800)) << x.Error();
   ScratchUserFolders user;  // after the server, whose start points the runtime folder elsewhere
   ASSERT_TRUE(Velum::InitWindowSystem("gtk"));
-  const std::u16string folder = Velum::Utf8ToUtf16(std::string(ORVANE_PROGRAM_DIR) + "/");
-  Orvane::SetCurrentLanguage(1033);
-  Orvane::SetProgramFolder(folder);
-  Velum::Manager::SetProgramFolder(folder);
-  Velum::Manager::SetDeviceName(u"Orvane");
-  RecordingShell shell;
   {
-    Orvane::MainWindowParts::Options options;
-    options.simulate = true;
-    options.program_folder = folder;
-    options.shell = &shell;
-    Orvane::MainWindowParts parts(options);
-    parts.SetEndProcess([](int) {});
-    auto window = std::make_unique<Orvane::KeyboardDlg>(parts, nullptr);
-    ASSERT_NE(window->Create(nullptr, u"Orvane",
-                             Velum::WS_POPUP | Velum::WS_VISIBLE | Velum::WS_CLIPSIBLINGS | Velum::WS_CLIPCHILDREN, 0,
-                             Velum::CRect(0, 0, 1280, 720)),
-              nullptr);
+    GuiMainWindow gui;
+    ASSERT_TRUE(gui.Create());
+    Orvane::KeyboardDlg* window = &gui.Window();
     window->CenterWindow();
     window->ShowWindow(Velum::SW_SHOW);
     auto* page = dynamic_cast<Orvane::CustomKeyPage*>(window->GetPage(Orvane::Page::kCustomKey));
     ASSERT_NE(page, nullptr);
     Velum::KeyboardCtrl* view = page->KeyboardView();
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(PumpGui([&] {
       return window->KeyboardConnected() && window->CurrentPage() == Orvane::Page::kCustomKey &&
              page->Profiles().List()->GetItemCount() == 3 && window->Commands().Empty() && window->IsResting();
     })) << "the custom key page did not come up";
@@ -93,22 +64,22 @@ TEST(GuiCustomKeyPage, PointerClicksOnAKeyAndThenOnAPickerItemAssignIt) {
     const Velum::CPoint item = PickerCentre(*page->Picker(), kKeyB);
     ASSERT_TRUE(key != kNowhere && item != kNowhere);
     // The page's picture has reached the screen: the keyboard's picture is not black there.
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(PumpGui([&] {
       uint32_t pixel = x.RootPixel(on_screen(key).x, on_screen(key).y);
       return pixel != 0 && pixel != 0xFFFFFFFFu;
     }));
 
     ASSERT_TRUE(click(key));
-    ASSERT_TRUE(Pump([&] { return page->CurrentKey() == kKeyA; })) << "the click on A did not arrive";
+    ASSERT_TRUE(PumpGui([&] { return page->CurrentKey() == kKeyA; })) << "the click on A did not arrive";
     ASSERT_TRUE(click(item));
     Orvane::KeyAssignmentRecord row;
     const int32_t profile = window->State().current_profile;
-    ASSERT_TRUE(Pump([&] { return Orvane::GetKeyAssignment(profile, 0, kKeyA, row); }));
+    ASSERT_TRUE(PumpGui([&] { return Orvane::GetKeyAssignment(profile, 0, kKeyA, row); }));
     EXPECT_EQ(row.macro_type, 2);
     EXPECT_EQ(row.macro_value, kKeyB);
 
     // A press of A through the simulated filter types B.
-    Orvane::SimDriverLink& driver = *parts.SimDriver();
+    Orvane::SimDriverLink& driver = *gui.Parts().SimDriver();
     ASSERT_TRUE(driver.Filter().WaitUntilWaiting(true, 5s));
     driver.VirtualDevice().ClearReports();
     ASSERT_TRUE(driver.Filter().Press(kKeyA));
@@ -122,10 +93,10 @@ TEST(GuiCustomKeyPage, PointerClicksOnAKeyAndThenOnAPickerItemAssignIt) {
     // The first move onto a key makes it the hovered one; the next shows its tip.
     Velum::CPoint rest = on_screen(key);
     ASSERT_TRUE(x.Xdotool({"mousemove", std::to_string(rest.x - 2), std::to_string(rest.y)}));
-    ASSERT_TRUE(Pump([&] { return view->GetHoverItem() == KeyIndex(*view, kKeyA); }));
+    ASSERT_TRUE(PumpGui([&] { return view->GetHoverItem() == KeyIndex(*view, kKeyA); }));
     ASSERT_TRUE(x.Xdotool({"mousemove", std::to_string(rest.x + 2), std::to_string(rest.y)}));
     Velum::HWND tip = nullptr;
-    EXPECT_TRUE(Pump([&] {
+    EXPECT_TRUE(PumpGui([&] {
       tip = Velum::FindWindow(nullptr, u"KeyboardTip Window");
       if (tip == nullptr || !Velum::IsWindowVisible(tip)) return false;
       Velum::RECT r;
@@ -140,7 +111,6 @@ TEST(GuiCustomKeyPage, PointerClicksOnAKeyAndThenOnAPickerItemAssignIt) {
     EXPECT_TRUE(std::filesystem::exists(shot));
 
     window->DestroyWindow();
-    window.reset();
   }
   Velum::ShutdownWindowSystem();
   Orvane::SetProgramFolder(u"");

@@ -17,6 +17,7 @@
 #include "app/pages/light_controls.h"
 #include "app/pages/light_page.h"
 #include "files/language_texts.h"
+#include "gui_main_window.h"
 #include "main_window_fixture.h"
 #include "program_process.h"
 #include "sim/sim_keyboard.h"
@@ -34,51 +35,22 @@ namespace {
 using namespace std::chrono_literals;
 namespace Id = Orvane::LightControl;
 
-// Dispatches what comes until `done` or the bound; false on the bound.
-bool Pump(const std::function<bool()>& done, int bound_ms = 15000) {
-  const Velum::DWORD deadline = Velum::GetTickCount() + static_cast<Velum::DWORD>(bound_ms);
-  Velum::MSG msg;
-  while (true) {
-    while (Velum::PeekMessage(&msg, nullptr, 0, 0, Velum::PM_REMOVE)) {
-      Velum::TranslateMessage(&msg);
-      Velum::DispatchMessage(&msg);
-    }
-    if (done()) return true;
-    if (static_cast<int32_t>(Velum::GetTickCount() - deadline) > 0) return false;
-    Velum::WaitMessage(5);
-  }
-}
-
 TEST(GuiLightPage, DraggingTheBrightnessSliderWithThePointerEndsWhereItLetGo) {
   Velum::Testing::XvfbServer x;
   ASSERT_TRUE(x.Start(1280, 800)) << x.Error();
   ASSERT_TRUE(Velum::InitWindowSystem("gtk"));
   {
     ScratchUserFolders user;  // after the server, whose start points the runtime folder elsewhere
-    Orvane::SetCurrentLanguage(1033);
-    const std::u16string folder = Velum::Utf8ToUtf16(std::string(ORVANE_PROGRAM_DIR) + "/");
-    Orvane::SetProgramFolder(folder);
-    Velum::Manager::SetProgramFolder(folder);
-    Velum::Manager::SetDeviceName(u"Orvane");
-    RecordingShell shell;
-    Orvane::OutsideMessageRouter router;
-    Orvane::MainWindowParts::Options options;
-    options.simulate = true;
-    options.program_folder = folder;
-    options.shell = &shell;
-    Orvane::MainWindowParts parts(options);
-    parts.SetEndProcess([](int) {});
-    auto window = std::make_unique<Orvane::KeyboardDlg>(parts, &router);
-    ASSERT_NE(window->Create(nullptr, u"Orvane",
-                             Velum::WS_POPUP | Velum::WS_VISIBLE | Velum::WS_CLIPSIBLINGS | Velum::WS_CLIPCHILDREN, 0,
-                             Velum::CRect(0, 0, 1280, 720)),
-              nullptr);
+    GuiMainWindow gui;
+    ASSERT_TRUE(gui.Create());
+    Orvane::KeyboardDlg* window = &gui.Window();
+    Orvane::MainWindowParts& parts = gui.Parts();
     window->CenterWindow();
     window->ShowWindow(Velum::SW_SHOW);
     auto settled = [&] { return window->Commands().Empty() && window->IsResting(); };
-    ASSERT_TRUE(Pump([&] { return window->KeyboardConnected() && settled(); }));
+    ASSERT_TRUE(PumpGui([&] { return window->KeyboardConnected() && settled(); }));
     window->SelectPage(Orvane::Page::kLight);
-    ASSERT_TRUE(Pump(settled));
+    ASSERT_TRUE(PumpGui(settled));
     Orvane::SimKeyboard& keyboard = *parts.SimulatedKeyboard();
     const int commands_before = keyboard.State().lighting_commands;
 
@@ -91,7 +63,7 @@ TEST(GuiLightPage, DraggingTheBrightnessSliderWithThePointerEndsWhereItLetGo) {
     const Velum::CPoint thumb = slider->GetThumbRect().CenterPoint();
     const int sx = on_screen.left + thumb.x;
     const int sy = on_screen.top + thumb.y;
-    ASSERT_TRUE(Pump([&] { return x.RootPixel(sx, sy) != 0 && x.RootPixel(sx, sy) != 0xFFFFFFFFu; }));
+    ASSERT_TRUE(PumpGui([&] { return x.RootPixel(sx, sy) != 0 && x.RootPixel(sx, sy) != 0xFFFFFFFFu; }));
 
     // A drag from the thumb (at the right end) to a quarter of the track, in steps.
     const Velum::CRect track = slider->GetRect();
@@ -102,8 +74,8 @@ TEST(GuiLightPage, DraggingTheBrightnessSliderWithThePointerEndsWhereItLetGo) {
     }
     drag.insert(drag.end(), {"mouseup", "1"});
     ASSERT_TRUE(x.Xdotool(drag));
-    ASSERT_TRUE(Pump([&] { return !slider->IsDragging() && keyboard.State().lighting_commands > commands_before; }));
-    ASSERT_TRUE(Pump(settled));
+    ASSERT_TRUE(PumpGui([&] { return !slider->IsDragging() && keyboard.State().lighting_commands > commands_before; }));
+    ASSERT_TRUE(PumpGui(settled));
 
     const int shown = slider->GetProgress();
     EXPECT_EQ(shown, 2) << "a quarter of 1..5";
@@ -115,7 +87,7 @@ TEST(GuiLightPage, DraggingTheBrightnessSliderWithThePointerEndsWhereItLetGo) {
 
     // The page as the user sees it.
     window->GetPaintManager().RenderFrame(window->GetPaintManager().GetClientRect());
-    Pump([] { return false; }, 300);
+    PumpGui([] { return false; }, 300);
     std::filesystem::create_directories(ORVANE_BINARY_DIR "/artefacts");
     const std::string shot = ORVANE_BINARY_DIR "/artefacts/light_page.png";
     std::filesystem::remove(shot);
@@ -125,7 +97,7 @@ TEST(GuiLightPage, DraggingTheBrightnessSliderWithThePointerEndsWhereItLetGo) {
               0);
     EXPECT_TRUE(std::filesystem::exists(shot));
 
-    window.reset();
+    gui.Close();
     Orvane::SetProgramFolder(u"");
     Velum::Manager::SetProgramFolder(u"");
   }

@@ -18,6 +18,7 @@
 #include "app/sim_keyboard_view.h"
 #include "app/sim_keyboard_window.h"
 #include "files/language_texts.h"
+#include "gui_main_window.h"
 #include "main_window_fixture.h"
 #include "program_process.h"
 #include "sim/sim_keyboard.h"
@@ -34,20 +35,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace Id = Orvane::LightControl;
 
-bool Pump(const std::function<bool()>& done, int bound_ms = 15000) {
-  const Velum::DWORD deadline = Velum::GetTickCount() + static_cast<Velum::DWORD>(bound_ms);
-  Velum::MSG msg;
-  while (true) {
-    while (Velum::PeekMessage(&msg, nullptr, 0, 0, Velum::PM_REMOVE)) {
-      Velum::TranslateMessage(&msg);
-      Velum::DispatchMessage(&msg);
-    }
-    if (done()) return true;
-    if (static_cast<int32_t>(Velum::GetTickCount() - deadline) > 0) return false;
-    Velum::WaitMessage(5);
-  }
-}
-
 // The screen point of a client point of a window.
 Velum::CPoint OnScreen(Velum::HWND hwnd, Velum::CPoint client) {
   Velum::RECT r;
@@ -61,37 +48,23 @@ TEST(GuiSimKeyboardWindow, BothWindowsSideBySideShowTheLightingAndThePressedKey)
   ASSERT_TRUE(Velum::InitWindowSystem("gtk"));
   {
     ScratchUserFolders user;  // after the server, whose start points the runtime folder elsewhere
-    Orvane::SetCurrentLanguage(1033);
-    const std::u16string folder = Velum::Utf8ToUtf16(std::string(ORVANE_PROGRAM_DIR) + "/");
-    Orvane::SetProgramFolder(folder);
-    Velum::Manager::SetProgramFolder(folder);
-    Velum::Manager::SetDeviceName(u"Orvane");
-    RecordingShell shell;
-    Orvane::OutsideMessageRouter router;
-    Orvane::MainWindowParts::Options options;
-    options.simulate = true;
-    options.program_folder = folder;
-    options.shell = &shell;
-    Orvane::MainWindowParts parts(options);
-    parts.SetEndProcess([](int) {});
-    auto window = std::make_unique<Orvane::KeyboardDlg>(parts, &router);
-    ASSERT_NE(window->Create(nullptr, u"Orvane",
-                             Velum::WS_POPUP | Velum::WS_VISIBLE | Velum::WS_CLIPSIBLINGS | Velum::WS_CLIPCHILDREN, 0,
-                             Velum::CRect(0, 0, 1280, 720)),
-              nullptr);
+    GuiMainWindow gui;
+    ASSERT_TRUE(gui.Create());
+    Orvane::KeyboardDlg* window = &gui.Window();
+    Orvane::MainWindowParts& parts = gui.Parts();
     window->SetWindowPos(nullptr, 0, 10, 0, 0, Velum::SWP_NOSIZE | Velum::SWP_NOZORDER);
     window->ShowWindow(Velum::SW_SHOW);
     auto sim = Orvane::SimKeyboardWindow::Open(parts, *window);
     ASSERT_NE(sim, nullptr);
     auto settled = [&] { return window->Commands().Empty() && window->IsResting(); };
-    ASSERT_TRUE(Pump([&] { return window->KeyboardConnected() && settled(); }));
+    ASSERT_TRUE(PumpGui([&] { return window->KeyboardConnected() && settled(); }));
     Velum::RECT beside;
     ASSERT_TRUE(Velum::GetWindowRect(sim->GetSafeHwnd(), &beside));
     EXPECT_GE(beside.left, 1280) << "placed right of the main window";
 
     // Static in blue, with the pointer.
     window->SelectPage(Orvane::Page::kLight);
-    ASSERT_TRUE(Pump(settled));
+    ASSERT_TRUE(PumpGui(settled));
     auto click = [&](Velum::HWND hwnd, Velum::CPoint client) {
       const Velum::CPoint p = OnScreen(hwnd, client);
       ASSERT_TRUE(x.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"}));
@@ -100,22 +73,22 @@ TEST(GuiSimKeyboardWindow, BothWindowsSideBySideShowTheLightingAndThePressedKey)
     ASSERT_NE(list, nullptr);
     const Velum::CRect rows = list->GetRect();
     click(window->GetSafeHwnd(), {rows.left + 80, rows.top + 3 * list->GetItemHeight() + list->GetItemHeight() / 2});
-    ASSERT_TRUE(Pump([&] { return list->GetCurSel() == 3 && settled(); }));
+    ASSERT_TRUE(PumpGui([&] { return list->GetCurSel() == 3 && settled(); }));
     click(window->GetSafeHwnd(), window->GetControl(Id::kReadyColours + 3)->GetRect().CenterPoint());
-    ASSERT_TRUE(Pump([&] { return parts.SimulatedKeyboard()->State().lighting.colour == 0xFF0000u && settled(); }));
+    ASSERT_TRUE(PumpGui([&] { return parts.SimulatedKeyboard()->State().lighting.colour == 0xFF0000u && settled(); }));
 
     // The key on the screen turns blue.
     const Velum::CRect cap = sim->View().CapRect(4);
     const Velum::CPoint inside = OnScreen(sim->GetSafeHwnd(), {cap.left + 4, cap.top + 4});
-    EXPECT_TRUE(Pump([&] { return x.RootPixel(inside.x, inside.y) == 0x0000FFu; /* RGB */ }))
+    EXPECT_TRUE(PumpGui([&] { return x.RootPixel(inside.x, inside.y) == 0x0000FFu; /* RGB */ }))
         << std::hex << x.RootPixel(inside.x, inside.y);
 
     // A key pressed there with the pointer passes through to the system.
     const Velum::CPoint c = OnScreen(sim->GetSafeHwnd(), sim->View().CapRect(6).CenterPoint());
     ASSERT_TRUE(x.Xdotool({"mousemove", std::to_string(c.x), std::to_string(c.y), "mousedown", "1"}));
-    EXPECT_TRUE(Pump([&] { return sim->View().HeldKey() == 6u; }));
+    EXPECT_TRUE(PumpGui([&] { return sim->View().HeldKey() == 6u; }));
     ASSERT_TRUE(x.Xdotool({"mouseup", "1"}));
-    EXPECT_TRUE(Pump([&] { return sim->View().HeldKey() == 0u && sim->LogLine() == u"C: passed through"; }));
+    EXPECT_TRUE(PumpGui([&] { return sim->View().HeldKey() == 0u && sim->LogLine() == u"C: passed through"; }));
 
     std::filesystem::create_directories(ORVANE_BINARY_DIR "/artefacts");
     const std::string shot = ORVANE_BINARY_DIR "/artefacts/sim_keyboard_windows.png";
@@ -127,7 +100,7 @@ TEST(GuiSimKeyboardWindow, BothWindowsSideBySideShowTheLightingAndThePressedKey)
     EXPECT_TRUE(std::filesystem::exists(shot));
 
     sim.reset();
-    window.reset();
+    gui.Close();
     Orvane::SetProgramFolder(u"");
     Velum::Manager::SetProgramFolder(u"");
   }
