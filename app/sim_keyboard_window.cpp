@@ -72,15 +72,6 @@ std::u16string Number(int value) {
 
 std::u16string Text(int id) { return GetText(kDialogSection, id); }
 
-int NameText(const std::u16string& name) {
-  int value = 0;
-  for (char16_t c : name) {
-    if (c < u'0' || c > u'9' || value > 100000) return 0;
-    value = value * 10 + (c - u'0');
-  }
-  return value;
-}
-
 Velum::MText* AddLabel(Velum::PaintManager& manager, Velum::MObject* parent, unsigned id, CRect rect, int size,
                        uint32_t colour) {
   auto* label = static_cast<Velum::MText*>(
@@ -386,7 +377,7 @@ void SimKeyboardWindow::ShowEffect(const SimFirmwareState* state, const LayoutMo
   } else {
     std::u16string name;
     for (const LightEffectEntry& effect : layout.effects) {
-      if (effect.mode == state->lighting.mode) name = Text(NameText(effect.name));
+      if (effect.mode == state->lighting.mode) name = Text(EffectNameText(effect.name));
     }
     if (name.empty()) name = Number(state->lighting.mode);
     const bool has_speed = (EffectAttribute(layout, state->lighting.mode) & EffectFlag::kSpeed) != 0;

@@ -38,6 +38,16 @@ constexpr std::array<uint32_t, kAreaColours> kArea5 = {kRed, kGreen, kBlue, kYel
 
 }  // namespace
 
+int EffectNameText(std::u16string_view name) {
+  int value = 0;
+  for (char16_t c : name) {
+    if (c < u'0' || c > u'9') return 0;
+    value = value * 10 + (c - u'0');
+    if (value > 1000000) return 0;
+  }
+  return value;
+}
+
 bool ListedOver(int32_t config_func, int connection_mode) {
   bool wireless = connection_mode == 1 || connection_mode == 2;
   return !(wireless && config_func == EffectFlag::kMusic);

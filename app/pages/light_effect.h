@@ -56,6 +56,10 @@ bool ListedOver(int32_t config_func, int connection_mode);
 // keyboard instead (a per-key effect is always sent).
 bool SendsEffect(int32_t config_func);
 
+// The language text an effect row's stored name stands for: the name is the
+// text's id in decimal digits (0 when it is not one).
+int EffectNameText(std::u16string_view name);
+
 // Direction values. Family A stores 0 for left and 1 for right, family B 1
 // and 2; both store 2 for up and 1 for down.
 struct DirectionValues {
