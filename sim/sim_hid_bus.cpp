@@ -84,6 +84,13 @@ void SimHidBus::Unplug(const std::shared_ptr<SimKeyboard>& keyboard) {
   Notify(keyboard, false);
 }
 
+void SimHidBus::UnplugAtTransfer(const std::shared_ptr<SimKeyboard>& keyboard, int count) {
+  std::weak_ptr<SimKeyboard> weak = keyboard;
+  keyboard->PullOutAt(count, [this, weak] {
+    if (std::shared_ptr<SimKeyboard> pulled = weak.lock()) Notify(pulled, false);
+  });
+}
+
 void SimHidBus::SetListener(Listener listener) {
   std::lock_guard lock(m_lock);
   m_listener = std::move(listener);

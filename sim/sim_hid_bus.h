@@ -34,6 +34,10 @@ class SimHidBus final : public HidBackend {
   // Pulls it out: its open handles fail from now on, also after a Replug.
   void Unplug(const std::shared_ptr<SimKeyboard>& keyboard);
 
+  // Unplugs it as the `count`-th transfer from now reaches it (see
+  // SimKeyboard::PullOutAt); the removal is announced from the sending thread.
+  void UnplugAtTransfer(const std::shared_ptr<SimKeyboard>& keyboard, int count);
+
   // Called from the thread that plugs or unplugs, outside the bus's lock.
   void SetListener(Listener listener);
 

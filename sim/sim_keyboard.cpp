@@ -64,6 +64,12 @@ void SimKeyboard::FailOpens(int count) {
   m_fail_opens = count;
 }
 
+void SimKeyboard::PullOutAt(int count, std::function<void()> pulled) {
+  std::lock_guard lock(m_lock);
+  m_pull_out_at = count > 0 ? count : 0;
+  m_pulled = m_pull_out_at > 0 ? std::move(pulled) : nullptr;
+}
+
 void SimKeyboard::QueueInputReport(int interface_number, std::vector<uint8_t> report) {
   std::lock_guard lock(m_lock);
   m_input[interface_number].push_back(std::move(report));
@@ -109,6 +115,15 @@ bool SimKeyboard::TakeFault(int& counter) {
   return true;
 }
 
+std::function<void()> SimKeyboard::TakePullOut() {
+  if (m_pull_out_at == 0 || --m_pull_out_at > 0) return nullptr;
+  m_plugged = false;
+  m_changed.notify_all();
+  std::function<void()> pulled = std::move(m_pulled);
+  m_pulled = nullptr;
+  return pulled ? pulled : [] {};
+}
+
 bool SimKeyboard::Alive(uint64_t generation) const { return m_plugged && generation == m_generation; }
 
 void SimKeyboard::Log(SimReportKind kind, int interface_number, const uint8_t* data, size_t length, bool accepted) {
@@ -148,40 +163,63 @@ void SimKeyboard::Close(int interface_number) {
 
 int SimKeyboard::Write(int interface_number, uint64_t generation, const uint8_t* data, size_t length,
                        std::u16string& error) {
-  std::lock_guard lock(m_lock);
-  const bool alive = Alive(generation);
-  const bool accepted = alive && !TakeFault(m_fail_writes);
-  Log(SimReportKind::Output, interface_number, data, length, accepted);
-  if (accepted) return static_cast<int>(length);
-  error = alive ? kRefused : kNotConnected;
-  return -1;
+  std::function<void()> pulled;
+  int result = -1;
+  {
+    std::lock_guard lock(m_lock);
+    pulled = TakePullOut();
+    const bool alive = Alive(generation);
+    const bool accepted = alive && !TakeFault(m_fail_writes);
+    Log(SimReportKind::Output, interface_number, data, length, accepted);
+    if (accepted) {
+      result = static_cast<int>(length);
+    } else {
+      error = alive ? kRefused : kNotConnected;
+    }
+  }
+  if (pulled) pulled();
+  return result;
 }
 
 int SimKeyboard::SendFeature(int interface_number, uint64_t generation, const uint8_t* data, size_t length,
                              std::u16string& error) {
-  std::lock_guard lock(m_lock);
-  const bool alive = Alive(generation);
-  const bool accepted = alive && !TakeFault(m_fail_feature_sends);
-  Log(SimReportKind::Feature, interface_number, data, length, accepted);
-  if (accepted) return static_cast<int>(length);
-  error = alive ? kRefused : kNotConnected;
-  return -1;
+  std::function<void()> pulled;
+  int result = -1;
+  {
+    std::lock_guard lock(m_lock);
+    pulled = TakePullOut();
+    const bool alive = Alive(generation);
+    const bool accepted = alive && !TakeFault(m_fail_feature_sends);
+    Log(SimReportKind::Feature, interface_number, data, length, accepted);
+    if (accepted) {
+      result = static_cast<int>(length);
+    } else {
+      error = alive ? kRefused : kNotConnected;
+    }
+  }
+  if (pulled) pulled();
+  return result;
 }
 
 int SimKeyboard::GetFeature(uint64_t generation, uint8_t* data, size_t length, std::u16string& error) {
-  std::lock_guard lock(m_lock);
-  if (!Alive(generation)) {
-    error = kNotConnected;
-    return -1;
+  std::function<void()> pulled;
+  int result = -1;
+  {
+    std::lock_guard lock(m_lock);
+    pulled = TakePullOut();
+    if (!Alive(generation)) {
+      error = kNotConnected;
+    } else if (length == 0 || TakeFault(m_fail_feature_reads)) {
+      error = kRefused;
+    } else {
+      const std::array<uint8_t, 8> answer = m_firmware.AnswerFeatureRead(data[0]);
+      const size_t count = std::min(length, answer.size());
+      std::copy_n(answer.begin(), count, data);
+      result = static_cast<int>(count);
+    }
   }
-  if (length == 0 || TakeFault(m_fail_feature_reads)) {
-    error = kRefused;
-    return -1;
-  }
-  const std::array<uint8_t, 8> answer = m_firmware.AnswerFeatureRead(data[0]);
-  const size_t count = std::min(length, answer.size());
-  std::copy_n(answer.begin(), count, data);
-  return static_cast<int>(count);
+  if (pulled) pulled();
+  return result;
 }
 
 int SimKeyboard::Read(int interface_number, uint64_t generation, uint8_t* data, size_t length, int timeout_ms,

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -77,6 +78,11 @@ class SimKeyboard {
   void FailFeatureSends(int count, int after = 0);  // feature reports
   void FailFeatureReads(int count);  // feature reads return nothing (-1)
   void FailOpens(int count);
+  // Pulls the keyboard out as the `count`-th transfer from now (a report sent,
+  // a feature read) reaches it: that one fails as every later one does, and
+  // `pulled` runs on the sending thread outside the keyboard's lock, so that
+  // a removal can be announced from the middle of a command. 0 cancels.
+  void PullOutAt(int count, std::function<void()> pulled);
 
   // An input report for ReadTimeout on that interface.
   void QueueInputReport(int interface_number, std::vector<uint8_t> report);
@@ -105,6 +111,8 @@ class SimKeyboard {
   // Consumes one call of a fault; true when this call must fail.
   static bool TakeFault(Fault& fault);
   static bool TakeFault(int& counter);
+  // Counts one transfer; the pull-out's callback when it unplugs now. m_lock held.
+  std::function<void()> TakePullOut();
   bool Alive(uint64_t generation) const;  // m_lock held
   void Log(SimReportKind kind, int interface_number, const uint8_t* data, size_t length, bool accepted);  // m_lock held
 
@@ -121,6 +129,8 @@ class SimKeyboard {
   Fault m_fail_feature_sends;
   int m_fail_feature_reads = 0;
   int m_fail_opens = 0;
+  int m_pull_out_at = 0;  // transfers left until the pull-out; 0: none
+  std::function<void()> m_pulled;
   std::map<int, std::deque<std::vector<uint8_t>>> m_input;  // by interface number
   std::map<int, int> m_open_handles;
   std::map<int, int> m_total_opens;

@@ -106,6 +106,36 @@ TEST(SimKeyboard, FaultInjection) {
   EXPECT_EQ(cable->AcceptedReports().size(), 3u);
 }
 
+TEST(SimHidBus, AKeyboardPulledOutAtATransferRefusesItAndAnnouncesTheRemovalFromTheSender) {
+  SimHidBus bus;
+  std::vector<bool> heard;
+  auto cable = bus.Plug(T880CableConfig());
+  bus.SetListener([&](bool arrival, const std::u16string&) {
+    heard.push_back(arrival);
+    if (!arrival) EXPECT_FALSE(cable->IsPlugged()) << "announced after the pull";
+  });
+  auto device = bus.OpenPath(cable->Config().interfaces[2].path);
+  const auto report = Output(0x88);
+  uint8_t buffer[8] = {0x07, 0xFD};
+
+  bus.UnplugAtTransfer(cable, 3);  // a read counts as a transfer too
+  EXPECT_EQ(device->Write(report.data(), report.size()), 65);
+  EXPECT_GT(device->GetFeatureReport(buffer, sizeof buffer), 0);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(device->SendFeatureReport(buffer, sizeof buffer), -1);
+  EXPECT_EQ(device->Error(), u"No such device");
+  EXPECT_EQ(heard, std::vector<bool>(4, false));  // each interface goes
+  EXPECT_EQ(device->Write(report.data(), report.size()), -1);
+  EXPECT_EQ(heard.size(), 4u) << "once";
+
+  bus.Replug(cable);
+  auto again = bus.OpenPath(cable->Config().interfaces[2].path);
+  bus.UnplugAtTransfer(cable, 1);
+  bus.UnplugAtTransfer(cable, 0);  // called off
+  EXPECT_EQ(again->Write(report.data(), report.size()), 65);
+  EXPECT_TRUE(cable->IsPlugged());
+}
+
 TEST(SimKeyboard, InputReportsAndWaitingForReports) {
   SimHidBus bus;
   auto cable = bus.Plug(T880CableConfig());
