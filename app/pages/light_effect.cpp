@@ -43,6 +43,16 @@ bool ListedOver(int32_t config_func, int connection_mode) {
   return !(wireless && config_func == EffectFlag::kMusic);
 }
 
+int EffectNameText(std::u16string_view name) {
+  int value = 0;
+  for (char16_t c : name) {
+    if (c < u'0' || c > u'9') return 0;
+    value = value * 10 + (c - u'0');
+    if (value > 1000000) return 0;
+  }
+  return value;
+}
+
 bool SendsEffect(int32_t config_func) {
   if (config_func & EffectFlag::kPerKey) return true;
   return (config_func & (EffectFlag::kMusic | EffectFlag::kScreen)) == 0;

@@ -32,16 +32,6 @@ namespace {
 constexpr int32_t kProfile = MainWindowState::kLightingProfile;
 
 // The text id an effect row names, as a number (0 when it is not one).
-int NameText(const std::u16string& name) {
-  int value = 0;
-  for (char16_t c : name) {
-    if (c < u'0' || c > u'9') return 0;
-    value = value * 10 + (c - u'0');
-    if (value > 1000000) return 0;
-  }
-  return value;
-}
-
 // The settings UpdateLight writes.
 bool SameSettings(const LightRecord& a, const LightRecord& b) {
   return a.brightness == b.brightness && a.speed == b.speed && a.direction == b.direction &&
@@ -75,7 +65,7 @@ void LightPage::FillEffectList() {
   const int connection = host_.ConnectionMode();
   for (const LightRecord& row : rows) {
     if (!ListedOver(row.config_func, connection)) continue;
-    list_->AddString(GetText(kDialogSection, NameText(row.name)), static_cast<long>(row.mode), -1);
+    list_->AddString(GetText(kDialogSection, EffectNameText(row.name)), static_cast<long>(row.mode), -1);
   }
   // The active effect may be one the connection does not list: then the first.
   if (list_->SetCurData(GetActiveLightMode(kProfile)) < 0 && list_->GetItemCount() > 0) list_->SetCurSel(0);
