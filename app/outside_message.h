@@ -61,7 +61,7 @@ class OutsideMessageRouter {
     std::chrono::milliseconds reply{60000};
   };
 
-  OutsideMessageRouter() = default;
+  OutsideMessageRouter() : OutsideMessageRouter(Bounds{}) {}
   explicit OutsideMessageRouter(Bounds bounds) : bounds_(bounds) {}
 
   // Parses and routes one line; false when it was rejected.
