@@ -247,7 +247,11 @@ KeyboardDlg::KeyboardDlg(MainWindowParts& parts, OutsideMessageRouter* router)
 KeyboardDlg::~KeyboardDlg() {
   // Nothing may call back into a half-destroyed window: the outside channel,
   // the notifier, the worker, the payload thread and the driver polling stop first.
-  if (router_ != nullptr) router_->SetSink(nullptr);
+  if (router_ != nullptr) {
+    router_->SetSink(nullptr);
+    router_->SetRequestSink(nullptr);  // a request still waiting for its reply is told the program is closing
+  }
+  if (file_work_.joinable()) file_work_.join();
   sdk_.reset();
   parts_.Notifications().Stop();
   updates_->Shutdown();  // a download under way stops at once
@@ -359,7 +363,7 @@ void KeyboardDlg::StartSdkServer() {
   sdk_ = std::move(server);
 }
 
-void KeyboardDlg::OnSdkLighting(int32_t mode, bool new_effect) {
+void KeyboardDlg::OnOutsideLighting(int32_t mode, bool new_effect) {
   SetCurrentLightingMode(mode);
   if (MainPage* light = pages_.At(Page::kLight)) light->Refresh();
   if (!SendsEffect(state_.lighting_flags)) return;  // the music or the screen drive the keyboard
@@ -407,6 +411,17 @@ void KeyboardDlg::ConnectOutsideMessages() {
       Velum::PostMessage(hwnd, message.message, message.wparam, message.lparam);
     }
   });
+  requests_.Attach(hwnd_, Msg::kProgramRequest);
+  file_results_.Attach(hwnd_, Msg::kFileRequestDone);
+}
+
+// Requests name profiles and effects: they are taken once the pages have
+// loaded them (the first refresh of the pages), and wait until then.
+void KeyboardDlg::ConnectRequests() {
+  if (router_ == nullptr || requests_connected_) return;
+  requests_connected_ = true;
+  router_->SetRequestSink(
+      [this](const ProgramRequest& request, OutsideMessageRouter::Done done) { requests_.Push({request, std::move(done)}); });
 }
 
 bool KeyboardDlg::LoadLayout(int32_t device_type) {
@@ -474,6 +489,7 @@ void KeyboardDlg::RefreshPages() {
   uint32_t mask = ChangeMask();
   pages_.Refresh(mask);
   if (mask & kChangeCustomKey) key_handler_.RebuildInterceptTable();
+  ConnectRequests();
 }
 
 void KeyboardDlg::RunPayloadAction(int payload_id) { payload_runner_->Queue(payload_id); }

@@ -19,7 +19,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/c_thread_basic.h"
@@ -30,6 +32,9 @@
 #include "app/main_layout_view.h"
 #include "app/main_window_messages.h"
 #include "app/main_window_state.h"
+#include "app/outside_message.h"
+#include "app/posted_queue.h"
+#include "app/exchange_transfer.h"
 #include "app/pages/page_set.h"
 #include "app/tray_icon.h"
 #include "app/update_buttons.h"
@@ -44,7 +49,6 @@ namespace Orvane {
 class HomePage;
 class MainWindowParts;
 class MusicLighting;
-class OutsideMessageRouter;
 class PageHost;
 class PayloadActions;
 class PayloadRunner;
@@ -106,6 +110,8 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   // deletes the tray icon and ends the process with code 0.
   void Exit();
   bool TrayIconShown() const { return tray_.Shown(); }
+  // A tray area shows the icon now: a window hidden to it can be found again.
+  bool TrayOnScreen() const { return tray_.OnScreen(); }
   // With --simulate: what the tray menu's entry of the simulated keyboard
   // window does; the entry shows only while this is set.
   void SetSimulatorOpener(std::function<void()> open) {
@@ -139,17 +145,35 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   void SetWindowIcon();
   void StartDeviceNotifications();
   void ConnectOutsideMessages();
+  void ConnectRequests();
   void NoteFirstFrame();
   void UpdateVisibility();
   void RunPayloadAction(int payload_id);
   void RefreshPages();
   // The SDK server, when the setting or the command line asks for it.
   void StartSdkServer();
-  // The SDK server stored a mode as the current effect: shown and sent as a
-  // choice on the light page would be.
-  void OnSdkLighting(int32_t mode, bool new_effect);
+  // The SDK server or the command line stored a mode as the current effect:
+  // shown and sent as a choice on the light page would be.
+  void OnOutsideLighting(int32_t mode, bool new_effect);
   // The model's name for the SDK server, after each layout load.
   void NoteModelName();
+
+  // ---- the command line's requests (keyboard_dlg_requests.cpp) ----
+  struct PendingRequest {
+    ProgramRequest request;
+    OutsideMessageRouter::Done done;
+  };
+  void OnProgramRequest();
+  void OnFileRequestDone();
+  // The effect rows the light page lists over the current connection.
+  std::vector<LightRecord> ListedEffects() const;
+  // The names the profile list shows, in the order of `profiles`.
+  std::vector<std::string> ProfileNames(std::vector<ProfileRecord>& profiles) const;
+  ProgramReply ListForRequest();
+  ProgramReply SwitchProfileForRequest(const std::string& wanted);
+  ProgramReply ChooseEffectForRequest(const ProgramRequest& request);
+  void StartFileRequest(PendingRequest pending);
+  void FinishImport(const ProfileImport& result, const PendingRequest& pending);
 
   // ---- messages (keyboard_dlg_messages.cpp) ----
   void OnTrayNotify(Velum::LPARAM mouse_message);
@@ -216,6 +240,12 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   std::string model_name_;
   std::unique_ptr<SdkServer> sdk_;  // null while the SDK server is off
   std::function<void()> open_simulator_;
+
+  PostedQueue<PendingRequest> requests_;                 // from the outside channel
+  PostedQueue<std::function<void()>> file_results_;      // from file_work_
+  std::thread file_work_;                                // a request's file work, one at a time
+  std::atomic<bool> file_work_busy_{false};
+  bool requests_connected_ = false;
 };
 
 }  // namespace Orvane

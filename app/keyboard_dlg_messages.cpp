@@ -68,7 +68,13 @@ LRESULT KeyboardDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       BringForward();
       return 0;
     case Msg::kSdkLighting:
-      OnSdkLighting(static_cast<int32_t>(lParam), wParam != 0);
+      OnOutsideLighting(static_cast<int32_t>(lParam), wParam != 0);
+      return 0;
+    case Msg::kProgramRequest:
+      OnProgramRequest();
+      return 0;
+    case Msg::kFileRequestDone:
+      OnFileRequestDone();
       return 0;
     case Msg::kTrayMenuItem:
       // The tray menu's items arrive as the commands of the message table.

@@ -29,6 +29,8 @@ inline constexpr Velum::UINT kTrayMenuItem = Velum::WM_APP + 0x114;      // lPar
 inline constexpr Velum::UINT kSetClipboard = Velum::WM_APP + 0x115;      // lParam: const std::u16string*
 inline constexpr Velum::UINT kSwitchProfile = Velum::WM_APP + 0x116;     // lParam: the profile (the custom key page shows it)
 inline constexpr Velum::UINT kSdkLighting = Velum::WM_APP + 0x117;       // wParam: a new effect; lParam: the stored mode
+inline constexpr Velum::UINT kProgramRequest = Velum::WM_APP + 0x118;    // one queued command line request
+inline constexpr Velum::UINT kFileRequestDone = Velum::WM_APP + 0x119;   // one queued end of a request's file work
 }  // namespace MainWindowMessage
 
 }  // namespace Orvane

@@ -22,7 +22,8 @@
 
 namespace Orvane {
 
-MainWindowParts::MainWindowParts(const Options& options) : sdk_server_(options.sdk_server) {
+MainWindowParts::MainWindowParts(const Options& options)
+    : sdk_server_(options.sdk_server), start_hidden_(options.start_hidden) {
   sleeper_ = std::make_unique<SystemSleeper>();
   if (options.simulate) {
     auto bus = std::make_unique<SimHidBus>();

@@ -39,6 +39,7 @@ class MainWindowParts {
   struct Options {
     bool simulate = false;
     bool sdk_server = false;        // start the SDK server whatever the setting says
+    bool start_hidden = false;      // in the tray (minimised when no tray shows it)
     std::u16string program_folder;  // with its trailing '/'; the driver tool is found there
     Shell* shell = nullptr;         // opens addresses and runs the driver tool; null: the system's
     AudioCapture* audio = nullptr;  // null: the sound server's
@@ -51,6 +52,7 @@ class MainWindowParts {
   MainWindowParts& operator=(const MainWindowParts&) = delete;
 
   bool SdkServerRequested() const { return sdk_server_; }
+  bool StartHidden() const { return start_hidden_; }
   HidBackend& Hid() { return *hid_; }
   Sleeper& GetSleeper() { return *sleeper_; }
   KeyboardLink& Link() { return *link_; }
@@ -82,6 +84,7 @@ class MainWindowParts {
 
  private:
   bool sdk_server_ = false;
+  bool start_hidden_ = false;
   SimHidBus* sim_bus_ = nullptr;        // owned by hid_ when simulated
   SimDriverLink* sim_driver_ = nullptr; // owned by driver_ when simulated
   std::shared_ptr<SimKeyboard> sim_keyboard_;

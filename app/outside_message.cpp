@@ -60,6 +60,48 @@ bool OutsideMessageRouter::Accept(std::string_view line) {
   return true;
 }
 
+std::string OutsideMessageRouter::Answer(std::string_view line) {
+  if (!IsRequestLine(line)) return Accept(line) ? "ok" : "rejected";
+  std::optional<ProgramRequest> request = ParseProgramRequest(line);
+  if (!request) return FormatProgramReply(ProgramReply::Error(ReplyStatus::kUsage, "malformed request"));
+  return FormatProgramReply(Ask(*request));
+}
+
+ProgramReply OutsideMessageRouter::Ask(const ProgramRequest& request) {
+  auto pending = std::make_shared<Pending>();
+  {
+    std::unique_lock lock(mutex_);
+    if (!sink_set_.wait_for(lock, bounds_.sink, [this] { return static_cast<bool>(request_sink_); }))
+      return ProgramReply::Error(ReplyStatus::kFailed, "the program is not ready for requests");
+    std::erase_if(pending_, [](const std::weak_ptr<Pending>& p) { return p.expired(); });
+    pending_.push_back(pending);
+    request_sink_(request, [pending](ProgramReply reply) {
+      std::lock_guard reply_lock(pending->mutex);
+      if (!pending->reply) pending->reply = std::move(reply);
+      pending->changed.notify_all();
+    });
+  }
+  std::unique_lock lock(pending->mutex);
+  const bool ended =
+      pending->changed.wait_for(lock, bounds_.reply, [&] { return pending->reply.has_value() || pending->closed; });
+  if (pending->reply) return std::move(*pending->reply);
+  return ProgramReply::Error(ReplyStatus::kFailed, ended ? "the program is closing" : "the program did not answer");
+}
+
+void OutsideMessageRouter::SetRequestSink(RequestSink sink) {
+  std::lock_guard lock(mutex_);
+  request_sink_ = std::move(sink);
+  for (const std::weak_ptr<Pending>& weak : pending_) {
+    if (std::shared_ptr<Pending> pending = weak.lock()) {
+      std::lock_guard pending_lock(pending->mutex);
+      pending->closed = true;
+      pending->changed.notify_all();
+    }
+  }
+  pending_.clear();
+  sink_set_.notify_all();
+}
+
 void OutsideMessageRouter::SetSink(Sink sink) {
   std::lock_guard lock(mutex_);
   sink_ = std::move(sink);

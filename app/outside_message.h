@@ -3,16 +3,24 @@
 //
 // On the wire a message is one text line: "activate" (a second start asks the
 // first to come forward) or "message <number> <wparam> <lparam>" in decimal.
-// Only the window messages the program accepts from outside parse.
+// Only the window messages the program accepts from outside parse. Lines that
+// begin "request " are the command line's requests (program_request.h): they
+// are answered with the program's reply once the window has carried them out.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/program_request.h"
 
 namespace Orvane {
 
@@ -40,16 +48,50 @@ std::string FormatOutsideMessage(const OutsideMessage& message);
 class OutsideMessageRouter {
  public:
   using Sink = std::function<void(const OutsideMessage&)>;
+  // Hands a request on and returns at once; `done` (any thread, at most once)
+  // carries the reply. Called under the router's lock: it must not wait.
+  using Done = std::function<void(ProgramReply)>;
+  using RequestSink = std::function<void(const ProgramRequest&, Done done)>;
   static constexpr size_t kMaxHeld = 16;
+
+  // How long a request waits for a window to take it (the program may be
+  // starting) and then for its reply.
+  struct Bounds {
+    std::chrono::milliseconds sink{15000};
+    std::chrono::milliseconds reply{60000};
+  };
+
+  OutsideMessageRouter() : OutsideMessageRouter(Bounds{}) {}
+  explicit OutsideMessageRouter(Bounds bounds) : bounds_(bounds) {}
 
   // Parses and routes one line; false when it was rejected.
   bool Accept(std::string_view line);
   void SetSink(Sink sink);
 
+  // The answer to one line from the instance channel: "ok" or "rejected" for
+  // a message, the formatted reply for a request. Waits for a request's reply
+  // within the bounds; call it from the channel's thread, never the window's.
+  std::string Answer(std::string_view line);
+  // A null sink ends every wait for a reply at once (the window is going).
+  void SetRequestSink(RequestSink sink);
+
  private:
-  std::mutex mutex_;                 // guards everything below
+  // One request's reply; shared with its Done, which may outlive the router.
+  struct Pending {
+    std::mutex mutex;  // guards reply and closed
+    std::condition_variable changed;
+    std::optional<ProgramReply> reply;
+    bool closed = false;  // the sink that took it went away
+  };
+  ProgramReply Ask(const ProgramRequest& request);
+
+  const Bounds bounds_;
+  std::mutex mutex_;                     // guards everything below
+  std::condition_variable sink_set_;
   Sink sink_;
-  std::deque<OutsideMessage> held_;  // waiting for a sink
+  std::deque<OutsideMessage> held_;      // waiting for a sink
+  RequestSink request_sink_;
+  std::vector<std::weak_ptr<Pending>> pending_;  // handed to request_sink_
 };
 
 }  // namespace Orvane

@@ -1,13 +1,21 @@
 #include "app/program.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
 #include <cstdio>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/folders.h"
+#include "app/identity.h"
 #include "app/main_window_parts.h"
 #include "app/main_window_run.h"
 #include "app/startup.h"
 #include "files/xml_document.h"
+#include "platform/instance_channel.h"
+#include "platform/process_control.h"
 #include "platform/user_locale.h"
 #include "ui/host/window_system.h"
 #include "ui/manager.h"
@@ -24,10 +32,59 @@ std::u16string ConfiguredVersion() {
   return doc.GetAttribute(u"version");
 }
 
+// A request waits in the running program for its window (up to 15 s while
+// the program starts) and then for its reply (up to 60 s); this bound is
+// beyond both.
+constexpr int kReplyTimeoutMs = 90000;
+// How long a program started for the requests may take to listen.
+constexpr auto kStartBound = std::chrono::seconds(20);
+
+std::string WorkingFolder() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+int Fail(ReplyStatus status, const std::string& message) {
+  fprintf(stderr, "Orvane: %s\n", message.c_str());
+  return ExitCodeOf(status);
+}
+
+// Hands the requests to the running program one by one, starting it hidden
+// in the tray when none runs; stops at the first that fails.
+int RunRequests(const CommandLine& line) {
+  Velum::Manager::SetProgramFolder(GetProgramFolder());
+  ReadApplicationName(GetProgramFolderBare() + u"/config.xml");
+  const std::u16string& name = Velum::Manager::GetDeviceName();
+  bool started = false;
+  for (const ProgramRequest& request : line.requests) {
+    const std::string text = FormatProgramRequest(request);
+    bool reached = false;
+    std::optional<std::string> answer = AskInstance(name, text, kReplyTimeoutMs, &reached);
+    if (!reached && !started) {
+      std::vector<std::string> args{"--tray"};
+      if (line.simulate) args.push_back("--simulate");
+      if (line.sdk_server) args.push_back("--sdk-server");
+      if (!StartSelfDetached(args)) return Fail(ReplyStatus::kUnreachable, "the program could not be started");
+      started = true;
+      const auto deadline = std::chrono::steady_clock::now() + kStartBound;
+      while (!reached && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the new process is not listening yet
+        answer = AskInstance(name, text, kReplyTimeoutMs, &reached);
+      }
+    }
+    if (!answer) return Fail(ReplyStatus::kUnreachable, "the running program cannot be reached");
+    std::optional<ProgramReply> reply = ParseProgramReply(*answer);
+    if (!reply) return Fail(ReplyStatus::kUnreachable, "the running program does not take requests");
+    for (const std::string& out : reply->lines) printf("%s\n", out.c_str());
+    if (reply->status != ReplyStatus::kOk) return Fail(reply->status, reply->message);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
-  CommandLine line = ParseCommandLine(args);
+  CommandLine line = ParseCommandLine(args, WorkingFolder());
   if (!line.unknown.empty()) {
     fprintf(stderr, "Orvane: unknown option '%s'\n\n%s", line.unknown.c_str(), HelpText().c_str());
     return 2;
@@ -36,6 +93,8 @@ int RunProgram(const std::vector<std::string>& args) {
     fputs(HelpText().c_str(), stdout);
     return 0;
   }
+  if (line.error_status != ReplyStatus::kOk) return Fail(line.error_status, line.error);
+  if (!line.requests.empty()) return RunRequests(line);
   if (line.version) {
     std::u16string version = ConfiguredVersion();
     printf("Orvane %s\n", version.empty() ? "(unknown version)" : Velum::Utf16ToUtf8(version).c_str());
@@ -54,6 +113,7 @@ int RunProgram(const std::vector<std::string>& args) {
     MainWindowParts::Options options;
     options.simulate = line.simulate;
     options.sdk_server = line.sdk_server;
+    options.start_hidden = line.tray;
     options.program_folder = GetProgramFolder();
     MainWindowParts parts(options);
     parts.SetBeforeEnd([&startup] { startup.StopListening(); });

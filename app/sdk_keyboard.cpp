@@ -21,14 +21,7 @@ constexpr int32_t kProfile = MainWindowState::kLightingProfile;
 
 // The effect's name text, or its row's name when that is no text number.
 std::string EffectName(const LightRecord& row) {
-  int id = 0;
-  for (char16_t c : row.name) {
-    if (c < u'0' || c > u'9' || id > 1000000) {
-      id = 0;
-      break;
-    }
-    id = id * 10 + (c - u'0');
-  }
+  const int id = EffectNameText(row.name);
   const std::u16string text = id > 0 ? GetText(kDialogSection, id) : std::u16string();
   return Velum::Utf16ToUtf8(text.empty() ? row.name : text);
 }

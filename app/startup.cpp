@@ -38,7 +38,7 @@ Startup::Outcome Startup::Run(int user_ui_language) {
     return Outcome::kAlreadyRunning;
   }
   if (channel_) {
-    channel_->Listen([this](std::string_view line) { return router_.Accept(line); });
+    channel_->Listen([this](std::string_view line) { return router_.Answer(line); });
   } else {
     fprintf(stderr, "Orvane: no runtime folder for the single-instance lock; running without it\n");
   }

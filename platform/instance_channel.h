@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,10 @@ namespace Orvane {
 class InstanceChannel {
  public:
   // Called on the channel's thread with one received line (without its line
-  // break); the answer goes back to the sender: true "ok", false "rejected".
-  using LineHandler = std::function<bool(std::string_view line)>;
+  // break); what it returns goes back to the sender, followed by a line break,
+  // and the connection closes. The channel answers "rejected" itself to lines
+  // it refuses (too long, unterminated, from another user).
+  using LineHandler = std::function<std::string(std::string_view line)>;
 
   virtual ~InstanceChannel() = default;
 
@@ -33,5 +36,12 @@ std::unique_ptr<InstanceChannel> AcquireInstance(const std::u16string& name, boo
 // Sends one line to the running instance of that name and waits briefly for
 // its answer; true when it answered "ok".
 bool SendToInstance(const std::u16string& name, std::string_view line);
+
+// Sends one line and returns the whole answer (up to the connection's end,
+// without the last line break), waiting at most `timeout_ms` for each part of
+// it. Nothing when no instance listens under that name or it did not answer.
+// *reached (may be null) tells whether an instance took the connection.
+std::optional<std::string> AskInstance(const std::u16string& name, std::string_view line, int timeout_ms,
+                                       bool* reached = nullptr);
 
 }  // namespace Orvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Orvane {
 
@@ -13,5 +14,9 @@ namespace Orvane {
 void ReturnFreedMemory();
 // Creates the file (empty, mode 0600) or truncates it; false when it cannot.
 bool TouchFile(const std::string& path);
+// Starts this program's executable again with `args`, in a session of its
+// own with its standard streams on /dev/null (it outlives this process and
+// holds none of its pipes), without waiting; false when it could not start.
+bool StartSelfDetached(const std::vector<std::string>& args);
 
 }  // namespace Orvane

@@ -53,6 +53,7 @@ bool ListedOver(int32_t config_func, int connection_mode) {
   return !(wireless && config_func == EffectFlag::kMusic);
 }
 
+
 bool SendsEffect(int32_t config_func) {
   if (config_func & EffectFlag::kPerKey) return true;
   return (config_func & (EffectFlag::kMusic | EffectFlag::kScreen)) == 0;

@@ -52,13 +52,13 @@ inline constexpr std::array<uint32_t, 8> kPaletteColours = {kBlack,  kRed,     k
 // whose attribute is exactly the music flag: the receiver carries no music.
 bool ListedOver(int32_t config_func, int connection_mode);
 
+// The language text an effect row's name stands for: the name is the text's
+// number. 0 when the name is no such number (then it is shown as it stands).
+int EffectNameText(std::u16string_view name);
+
 // Choosing the effect sends it, unless music or screen lighting drives the
 // keyboard instead (a per-key effect is always sent).
 bool SendsEffect(int32_t config_func);
-
-// The language text an effect row's stored name stands for: the name is the
-// text's id in decimal digits (0 when it is not one).
-int EffectNameText(std::u16string_view name);
 
 // Direction values. Family A stores 0 for left and 1 for right, family B 1
 // and 2; both store 2 for up and 1 for down.

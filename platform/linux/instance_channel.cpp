@@ -24,7 +24,8 @@
 namespace Orvane {
 namespace {
 
-constexpr size_t kMaxLine = 256;
+constexpr size_t kMaxLine = 16384;  // a request names a file: its path, escaped
+constexpr size_t kMaxAnswer = 1 << 20;
 constexpr int kAnswerTimeoutMs = 2000;
 
 // $XDG_RUNTIME_DIR, or a private folder of ours in /tmp when it is not set.
@@ -140,13 +141,19 @@ class LinuxInstanceChannel final : public InstanceChannel {
         break;
       }
     }
-    bool accepted = false;
+    std::string answer = "rejected";
     if (complete && line.size() <= kMaxLine) {
       std::lock_guard lock(mutex_);
-      accepted = handler_ && handler_(line);
+      if (handler_) answer = handler_(line);
     }
-    const char* answer = accepted ? "ok\n" : "rejected\n";
-    [[maybe_unused]] ssize_t n = send(client, answer, strlen(answer), MSG_NOSIGNAL);
+    answer += '\n';
+    // A reader that stopped reading gets what fits in the bound, then the close.
+    size_t sent = 0;
+    while (sent < answer.size() && WaitFor(client, POLLOUT, kAnswerTimeoutMs)) {
+      ssize_t n = send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<size_t>(n);
+    }
   }
 
   int lock_fd_;
@@ -193,25 +200,43 @@ std::unique_ptr<InstanceChannel> AcquireInstance(const std::u16string& name, boo
 }
 
 bool SendToInstance(const std::u16string& name, std::string_view line) {
+  return AskInstance(name, line, kAnswerTimeoutMs) == "ok";
+}
+
+std::optional<std::string> AskInstance(const std::u16string& name, std::string_view line, int timeout_ms,
+                                       bool* reached) {
+  if (reached != nullptr) *reached = false;
   std::string folder = RuntimeFolder();
-  if (folder.empty()) return false;
+  if (folder.empty()) return std::nullopt;
   sockaddr_un addr;
-  if (!FillAddress(folder + "/" + FileStem(name) + ".socket", &addr)) return false;
+  if (!FillAddress(folder + "/" + FileStem(name) + ".socket", &addr)) return std::nullopt;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  if (fd < 0) return std::nullopt;
   bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  if (reached != nullptr) *reached = ok;
   std::string message = std::string(line) + "\n";
-  ok = ok && send(fd, message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size());
-  std::string answer;
-  while (ok && WaitFor(fd, POLLIN, kAnswerTimeoutMs)) {
-    char buffer[32];
-    ssize_t n = read(fd, buffer, sizeof buffer);
+  size_t sent = 0;
+  while (ok && sent < message.size() && WaitFor(fd, POLLOUT, timeout_ms)) {
+    ssize_t n = send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) break;
+    sent += static_cast<size_t>(n);
+  }
+  ok = ok && sent == message.size();
+  std::string answer;
+  bool ended = false;
+  while (ok && answer.size() <= kMaxAnswer && WaitFor(fd, POLLIN, timeout_ms)) {
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) {
+      ended = n == 0;
+      break;
+    }
     answer.append(buffer, static_cast<size_t>(n));
-    if (answer.find('\n') != std::string::npos) break;
   }
   close(fd);
-  return ok && answer == "ok\n";
+  if (!ok || !ended || answer.empty() || answer.back() != '\n') return std::nullopt;
+  answer.pop_back();
+  return answer;
 }
 
 }  // namespace Orvane
