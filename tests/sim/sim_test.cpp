@@ -112,7 +112,9 @@ TEST(SimHidBus, AKeyboardPulledOutAtATransferRefusesItAndAnnouncesTheRemovalFrom
   auto cable = bus.Plug(T880CableConfig());
   bus.SetListener([&](bool arrival, const std::u16string&) {
     heard.push_back(arrival);
-    if (!arrival) EXPECT_FALSE(cable->IsPlugged()) << "announced after the pull";
+    if (!arrival) {
+      EXPECT_FALSE(cable->IsPlugged()) << "announced after the pull";
+    }
   });
   auto device = bus.OpenPath(cable->Config().interfaces[2].path);
   const auto report = Output(0x88);
