@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -109,6 +110,18 @@ int32_t MakeMacro() {
   return static_cast<int32_t>(id);
 }
 
+// Dispatches the window's messages until `done`, looking at it at least every
+// few milliseconds (a wait for the next message alone may outlast the bound).
+bool Pump(const std::function<bool()>& done, int bound_ms) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(bound_ms);
+  for (;;) {
+    if (!Headless::PumpMessages()) return false;
+    if (done()) return true;
+    if (Clock::now() >= deadline) return false;
+    Velum::WaitMessage(2);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,7 +154,7 @@ int main(int argc, char** argv) {
     }
     window->CenterWindow();
     window->ShowWindow(Velum::SW_SHOW);
-    if (!Headless::PumpUntil([&] { return window->KeyboardConnected(); }, 10000)) {
+    if (!Pump([&] { return window->KeyboardConnected(); }, 10000)) {
       std::fprintf(stderr, "bench_soak: the simulated keyboard was not found\n");
       return 1;
     }
@@ -161,7 +174,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     while (tick < minutes * 60L) {
       const Clock::time_point next = start + std::chrono::seconds(tick + 1);
-      Headless::PumpUntil([&] { return Clock::now() >= next; }, 2000);
+      Pump([&] { return Clock::now() >= next; }, 2000);
       ++tick;
       window->SelectPage(static_cast<int>(tick % Orvane::Page::kCount));
       if (tick % 2 == 0 && !modes.empty()) {
