@@ -1,10 +1,8 @@
 #include "app/program.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "app/command_line.h"
@@ -40,8 +38,9 @@ constexpr int kReplyTimeoutMs = 90000;
 constexpr auto kStartBound = std::chrono::seconds(20);
 
 std::string WorkingFolder() {
-  char buffer[PATH_MAX];
-  return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
 }
 
 int Fail(ReplyStatus status, const std::string& message) {
