@@ -138,6 +138,10 @@ void SimKeyboard::Log(SimReportKind kind, int interface_number, const uint8_t* d
     ++m_accepted;
   }
   m_reports.push_back(std::move(report));
+  // A keyboard simulated for hours (--simulate) keeps the newest reports only.
+  if (m_reports.size() > kReportLogLimit) {
+    m_reports.erase(m_reports.begin(), m_reports.begin() + static_cast<long>(m_reports.size() / 2));
+  }
   m_changed.notify_all();
 }
 

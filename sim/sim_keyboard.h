@@ -63,7 +63,11 @@ class SimKeyboard {
 
   bool IsPlugged() const;
 
-  // The reports written so far, refused ones included, in arrival order.
+  // The report log keeps at most this many; the oldest half goes when it is full.
+  static constexpr size_t kReportLogLimit = 16384;
+
+  // The reports written so far (the newest kReportLogLimit at most), refused
+  // ones included, in arrival order.
   std::vector<SimReport> Reports() const;
   // Only those the keyboard took.
   std::vector<SimReport> AcceptedReports() const;

@@ -192,4 +192,23 @@ TEST(SimFirmware, UnknownReportsAreCountedAndDecodersCanBeAdded) {
 }
 
 }  // namespace
+TEST(SimKeyboard, TheReportLogKeepsTheNewestReportsWhileItsCountsGoOn) {
+  SimHidBus bus;
+  auto cable = bus.Plug(T880CableConfig());
+  auto device = bus.OpenPath(cable->Config().interfaces[2].path);
+  ASSERT_NE(device, nullptr);
+  const size_t written = SimKeyboard::kReportLogLimit + 100;
+  for (size_t i = 0; i < written; ++i) {
+    std::vector<uint8_t> report = Output(0x88);
+    report[2] = static_cast<uint8_t>(i & 0xFF);
+    ASSERT_EQ(device->Write(report.data(), report.size()), 65);
+  }
+  const std::vector<SimReport> log = cable->Reports();
+  EXPECT_LE(log.size(), SimKeyboard::kReportLogLimit);
+  EXPECT_GT(log.size(), SimKeyboard::kReportLogLimit / 2);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().bytes[2], static_cast<uint8_t>((written - 1) & 0xFF)) << "the newest stays";
+  EXPECT_TRUE(cable->WaitForAcceptedReports(written, std::chrono::milliseconds(0))) << "counted, all of them";
+}
+
 }  // namespace Orvane
