@@ -108,7 +108,7 @@ int main() {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 
-  double mean = 0, worst = 0;
+  double mean = 0, worst = totals.front();
   for (double t : totals) {
     mean += t / totals.size();
     worst = std::abs(t - 2000.0) > std::abs(worst - 2000.0) ? t : worst;
