@@ -140,8 +140,16 @@ void Session::Click(Velum::CPoint point, Headless::Button button) { Headless::Cl
 
 void Session::MoveTo(Velum::CPoint point) { Headless::MouseMoveTo(Hwnd(), point.x, point.y); }
 
+// Looks at `done` every few milliseconds: what it waits for may come from
+// another thread or the clock, without a message to wake the wait.
 bool Session::PumpUntil(const std::function<bool()>& done, int bound_ms) {
-  return Headless::PumpUntil(done, bound_ms);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(bound_ms);
+  for (;;) {
+    if (!Headless::PumpMessages()) return false;
+    if (done()) return true;
+    if (Clock::now() >= deadline) return false;
+    Velum::WaitMessage(2);
+  }
 }
 
 // The worker comes to rest without a message: look again every few ms.
