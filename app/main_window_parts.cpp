@@ -80,6 +80,8 @@ void MainWindowParts::EndProcess(int code) {
     return;
   }
   if (before_end_) before_end_();
+  // Its thread is joined, not left behind, whether it listens or gave up.
+  sleep_->Stop();
   EndProcessNow(code);
 }
 
