@@ -519,6 +519,8 @@ void KeyboardDlg::Exit() {
   updates_->Shutdown();
   key_handler_.Shutdown();
   tray_.Delete();
+  // A profile file being written is finished, not cut off.
+  if (file_work_.joinable()) file_work_.join();
   parts_.EndProcess(0);
 }
 
