@@ -167,34 +167,24 @@ void SimKeyboard::Close(int interface_number) {
 
 int SimKeyboard::Write(int interface_number, uint64_t generation, const uint8_t* data, size_t length,
                        std::u16string& error) {
-  std::function<void()> pulled;
-  int result = -1;
-  {
-    std::lock_guard lock(m_lock);
-    pulled = TakePullOut();
-    const bool alive = Alive(generation);
-    const bool accepted = alive && !TakeFault(m_fail_writes);
-    Log(SimReportKind::Output, interface_number, data, length, accepted);
-    if (accepted) {
-      result = static_cast<int>(length);
-    } else {
-      error = alive ? kRefused : kNotConnected;
-    }
-  }
-  if (pulled) pulled();
-  return result;
+  return Take(SimReportKind::Output, m_fail_writes, interface_number, generation, data, length, error);
 }
 
 int SimKeyboard::SendFeature(int interface_number, uint64_t generation, const uint8_t* data, size_t length,
                              std::u16string& error) {
+  return Take(SimReportKind::Feature, m_fail_feature_sends, interface_number, generation, data, length, error);
+}
+
+int SimKeyboard::Take(SimReportKind kind, Fault& fault, int interface_number, uint64_t generation,
+                      const uint8_t* data, size_t length, std::u16string& error) {
   std::function<void()> pulled;
   int result = -1;
   {
     std::lock_guard lock(m_lock);
     pulled = TakePullOut();
     const bool alive = Alive(generation);
-    const bool accepted = alive && !TakeFault(m_fail_feature_sends);
-    Log(SimReportKind::Feature, interface_number, data, length, accepted);
+    const bool accepted = alive && !TakeFault(fault);
+    Log(kind, interface_number, data, length, accepted);
     if (accepted) {
       result = static_cast<int>(length);
     } else {

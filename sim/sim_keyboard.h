@@ -119,6 +119,10 @@ class SimKeyboard {
   std::function<void()> TakePullOut();
   bool Alive(uint64_t generation) const;  // m_lock held
   void Log(SimReportKind kind, int interface_number, const uint8_t* data, size_t length, bool accepted);  // m_lock held
+  // A report written or sent: logged, handed to the firmware unless `fault`
+  // refuses it, and the keyboard pulled out after it when that was asked for.
+  int Take(SimReportKind kind, Fault& fault, int interface_number, uint64_t generation, const uint8_t* data,
+           size_t length, std::u16string& error);
 
   const SimKeyboardConfig m_config;
   SimFirmware m_firmware;  // its lock is a leaf, taken inside m_lock
