@@ -24,20 +24,18 @@
 #include <thread>
 #include <vector>
 
-#include "app/folders.h"
 #include "app/keyboard_dlg.h"
 #include "app/main_window_parts.h"
 #include "app/pages/page_host.h"
 #include "app/sdk_server.h"
 #include "app/settings.h"
+#include "bench/headless_window.h"
 #include "files/language_texts.h"
 #include "lighting/sdk_test_client.h"
-#include "platform/shell.h"
 #include "platform/tcp_server.h"
 #include "sim/sim_keyboard.h"
 #include "ui/host/headless/headless_input.h"
 #include "ui/host/window_system.h"
-#include "ui/manager.h"
 #include "ui/text.h"
 
 namespace {
@@ -48,33 +46,6 @@ namespace C = OrvaneTest::SdkClient;
 namespace Headless = Velum::Headless;
 
 constexpr int kUpdates = 1000;
-
-class NullShell final : public Orvane::Shell {
- public:
-  bool Open(const std::u16string&) override { return false; }
-  bool Run(const std::u16string&, const std::vector<std::u16string>&, bool, int* exit_code) override {
-    if (exit_code != nullptr) *exit_code = 1;
-    return false;
-  }
-};
-
-struct Folders {
-  Folders() {
-    std::string pattern = (fs::temp_directory_path() / "orvane-sdk-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    root = pattern;
-    for (const char* sub : {"config", "data", "runtime"}) fs::create_directories(root / sub);
-    fs::permissions(root / "runtime", fs::perms::owner_all);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
-  }
-  ~Folders() {
-    std::error_code ignored;
-    if (!root.empty()) fs::remove_all(root, ignored);
-  }
-  fs::path root;
-};
 
 double CpuSeconds() {
   rusage usage{};
@@ -107,31 +78,15 @@ int Frames(const Orvane::SimKeyboard& keyboard) {
   return state.stream_frames + state.custom_transfers;
 }
 
-// Dispatches the window's messages until `done`, looking at it at least every
-// few milliseconds (a wait for the next message alone may outlast the bound).
-bool Pump(const std::function<bool()>& done, int bound_ms) {
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(bound_ms);
-  for (;;) {
-    if (!Headless::PumpMessages()) return false;
-    if (done()) return true;
-    if (Clock::now() >= deadline) return false;
-    Velum::WaitMessage(2);
-  }
-}
-
 }  // namespace
 
 int main() {
-  Folders folders;
+  BenchWindow::ScratchUserFolders folders("orvane-sdk-bench");
   if (folders.root.empty() || !Velum::InitWindowSystem("headless")) {
     std::fprintf(stderr, "bench_sdk: no scratch folder or no headless window system\n");
     return 1;
   }
-  const std::u16string folder = Velum::Utf8ToUtf16(std::string(ORVANE_PROGRAM_DIR) + "/");
-  Orvane::SetCurrentLanguage(1033);
-  Orvane::SetProgramFolder(folder);
-  Velum::Manager::SetProgramFolder(folder);
-  Velum::Manager::SetDeviceName(u"Orvane");
+  const std::u16string folder = BenchWindow::UseProgramFolder();
   // A port nobody listens on now.
   Orvane::TcpServer probe([] { return nullptr; });
   if (!probe.Start({})) return 1;
@@ -141,7 +96,7 @@ int main() {
   Orvane::WriteSetting(u"sdk_server", u"1");
   Orvane::WriteSetting(u"sdk_port", Velum::Utf8ToUtf16(std::to_string(port)));
 
-  NullShell shell;
+  BenchWindow::NullShell shell;
   int status = 0;
   {
     Orvane::MainWindowParts::Options options;
@@ -161,7 +116,7 @@ int main() {
     window->ShowWindow(Velum::SW_SHOW);
     window->SelectPage(Orvane::Page::kLight);
     auto settled = [&] { return window->Commands().Empty() && window->IsResting(); };
-    if (!Pump([&] { return window->KeyboardConnected() && settled(); }, 10000)) {
+    if (!BenchWindow::Pump([&] { return window->KeyboardConnected() && settled(); }, 10000)) {
       std::fprintf(stderr, "bench_sdk: the simulated keyboard was not found\n");
       return 1;
     }
@@ -199,11 +154,11 @@ int main() {
         }
         close(fd);
       });
-      Pump([&] { return sent.load(); }, 60000);
+      BenchWindow::Pump([&] { return sent.load(); }, 60000);
       // The keyboard gets the last frame once the worker's next steps have passed.
       int frames = Frames(keyboard);
       Clock::time_point last_change = Clock::now();
-      Pump([&] {
+      BenchWindow::Pump([&] {
         const int now = Frames(keyboard);
         if (now != frames) {
           frames = now;

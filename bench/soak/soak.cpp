@@ -19,21 +19,19 @@
 #include <string>
 #include <vector>
 
-#include "app/folders.h"
 #include "app/keyboard_dlg.h"
 #include "app/main_window_parts.h"
 #include "app/main_window_state.h"
 #include "app/pages/page_host.h"
 #include "app/worker_command.h"
+#include "bench/headless_window.h"
 #include "files/language_texts.h"
 #include "sim/sim_hid_bus.h"
 #include "store/light_store.h"
 #include "store/macro_store.h"
 #include "store/store_records.h"
 #include "ui/host/headless/headless_input.h"
-#include "platform/shell.h"
 #include "ui/host/window_system.h"
-#include "ui/manager.h"
 #include "ui/text.h"
 
 namespace {
@@ -41,15 +39,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 namespace Headless = Velum::Headless;
-
-class NullShell final : public Orvane::Shell {
- public:
-  bool Open(const std::u16string&) override { return false; }
-  bool Run(const std::u16string&, const std::vector<std::u16string>&, bool, int* exit_code) override {
-    if (exit_code != nullptr) *exit_code = 1;
-    return false;
-  }
-};
 
 struct Sample {
   long rss_kb = 0;
@@ -75,25 +64,6 @@ Sample Measure() {
   return sample;
 }
 
-// Scratch per-user folders for settings, data and the runtime channel.
-struct Folders {
-  Folders() {
-    std::string pattern = (fs::temp_directory_path() / "orvane-soak-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    root = pattern;
-    for (const char* sub : {"config", "data", "runtime"}) fs::create_directories(root / sub);
-    fs::permissions(root / "runtime", fs::perms::owner_all);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
-  }
-  ~Folders() {
-    std::error_code ignored;
-    if (!root.empty()) fs::remove_all(root, ignored);
-  }
-  fs::path root;
-};
-
 // A macro of a few key events, for the plays.
 int32_t MakeMacro() {
   const int64_t id = Orvane::AddMacro(u"Soak");
@@ -110,33 +80,17 @@ int32_t MakeMacro() {
   return static_cast<int32_t>(id);
 }
 
-// Dispatches the window's messages until `done`, looking at it at least every
-// few milliseconds (a wait for the next message alone may outlast the bound).
-bool Pump(const std::function<bool()>& done, int bound_ms) {
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(bound_ms);
-  for (;;) {
-    if (!Headless::PumpMessages()) return false;
-    if (done()) return true;
-    if (Clock::now() >= deadline) return false;
-    Velum::WaitMessage(2);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const int minutes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-  Folders folders;
+  BenchWindow::ScratchUserFolders folders("orvane-soak");
   if (folders.root.empty() || !Velum::InitWindowSystem("headless")) {
     std::fprintf(stderr, "bench_soak: no scratch folder or no headless window system\n");
     return 1;
   }
-  const std::u16string folder = Velum::Utf8ToUtf16(std::string(ORVANE_PROGRAM_DIR) + "/");
-  Orvane::SetCurrentLanguage(1033);
-  Orvane::SetProgramFolder(folder);
-  Velum::Manager::SetProgramFolder(folder);
-  Velum::Manager::SetDeviceName(u"Orvane");
-  NullShell shell;
+  const std::u16string folder = BenchWindow::UseProgramFolder();
+  BenchWindow::NullShell shell;
   int status = 0;
   {
     Orvane::MainWindowParts::Options options;
@@ -154,7 +108,7 @@ int main(int argc, char** argv) {
     }
     window->CenterWindow();
     window->ShowWindow(Velum::SW_SHOW);
-    if (!Pump([&] { return window->KeyboardConnected(); }, 10000)) {
+    if (!BenchWindow::Pump([&] { return window->KeyboardConnected(); }, 10000)) {
       std::fprintf(stderr, "bench_soak: the simulated keyboard was not found\n");
       return 1;
     }
@@ -174,7 +128,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     while (tick < minutes * 60L) {
       const Clock::time_point next = start + std::chrono::seconds(tick + 1);
-      Pump([&] { return Clock::now() >= next; }, 2000);
+      BenchWindow::Pump([&] { return Clock::now() >= next; }, 2000);
       ++tick;
       window->SelectPage(static_cast<int>(tick % Orvane::Page::kCount));
       if (tick % 2 == 0 && !modes.empty()) {
