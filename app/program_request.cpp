@@ -76,8 +76,11 @@ std::optional<std::string> Unescape(std::string_view text) {
   return out;
 }
 
+// Only the digits formatting writes: no sign, no leading zero, so that a line
+// parses back to exactly itself.
 std::optional<int> ParseNumber(std::string_view text) {
   if (text.empty() || text.size() > 9 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  if (text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;

@@ -96,7 +96,8 @@ TEST(ProgramRequestTest, RequestsTravelOnOneLineAndComeBackTheSame) {
   EXPECT_EQ(FormatProgramRequest(effect), "request effect Fire%20100%25%20hot%09and%0Anew brightness 0 speed 12 direction up colour 0A0B0C");
   for (const char* bad : {"request", "request list x", "request profile", "request profile %2", "request profile %41",
                           "request profile a%0a", "request export-profile a b", "request effect x speed 1 brightness 1",
-                          "request effect x speed 01", "request effect x colour 0a0b0c", "request effect x direction",
+                          "request effect x speed 01", "request effect x speed -0", "request effect x brightness -3",
+                          "request effect x colour 0a0b0c", "request effect x direction",
                           "request effect x speed 1 speed 2", "request effect  x", "request unknown x", "activate"})
     EXPECT_FALSE(ParseProgramRequest(bad).has_value()) << bad;
 }
