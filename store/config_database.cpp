@@ -153,6 +153,43 @@ bool ConfigDatabase::MoveAside(std::string& moved_to) {
   return true;
 }
 
+std::unique_lock<std::recursive_mutex> ConfigDatabase::Lock() {
+  std::unique_lock lock(m_lock);
+  KeepFileInPlace();
+  return lock;
+}
+
+void ConfigDatabase::KeepFileInPlace() {
+  // Inside a transaction, or with an outer operation's statement still alive,
+  // the connection cannot move; the next operation does it.
+  if (m_open_path.empty() || m_db.InTransaction() || m_db.HasLiveStatements() || !m_db.FileHasMoved()) return;
+  std::error_code ec;
+  const fs::path path(m_open_path);
+  fs::create_directories(path.parent_path(), ec);
+  // A file someone put at the path in the meantime is the database from now on.
+  if (!FileExists(m_open_path)) {
+    // Written beside and renamed into place: never a half copy under the real name.
+    const std::string partial = m_open_path + ".partial";
+    bool copied = m_db.CopyTo(partial.c_str());
+    if (copied) fs::rename(fs::path(partial), path, ec);
+    if (!copied || ec) {
+      fs::remove(fs::path(partial), ec);
+      if (!m_told_cannot_replace) {
+        Diagnose("Orvane: the database " + m_open_path + " was removed and cannot be written again; " +
+                 "settings will not be saved");
+      }
+      m_told_cannot_replace = true;
+      return;
+    }
+    Diagnose("Orvane: the database " + m_open_path + " was removed while in use; written again in its place");
+  }
+  m_told_cannot_replace = false;
+  const std::string reopen = m_open_path;
+  m_open_path.clear();
+  m_path = reopen;
+  m_opened = OpenExisting();
+}
+
 bool ConfigDatabase::DeleteDatabaseFile(const std::u16string& data_folder, const std::u16string& model_name) {
   std::lock_guard lock(m_lock);
   std::string path = DatabasePath(data_folder, model_name);

@@ -64,7 +64,8 @@ class ConfigDatabase {
   // For the store operations only: the lock that makes one operation atomic
   // (recursive, so an operation may be built from others) and the connection,
   // which is used only while the lock is held.
-  std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(m_lock); }
+  // Taking it first puts the file back in place when it was removed.
+  std::unique_lock<std::recursive_mutex> Lock();
   SQLiteDB& Connection() { return m_db; }
 
  private:
@@ -79,6 +80,11 @@ class ConfigDatabase {
   // Renames the file (and a journal beside it) to "<file>.damaged-<timestamp>".
   bool MoveAside(std::string& moved_to);
   void Diagnose(std::string_view line);
+  // When the file under the connection was removed (its folder deleted while
+  // the program runs), writes the database at its path again from the open
+  // connection and moves the connection there: nothing stored is lost and
+  // the next saves reach a file the next start finds. Lock held.
+  void KeepFileInPlace();
 
   SQLiteDB m_db;                          // guarded by m_lock
   mutable std::recursive_mutex m_lock;    // one whole store operation at a time
@@ -86,6 +92,7 @@ class ConfigDatabase {
   std::atomic<int32_t> m_device_type{0};  // from the layout loader
   bool m_opened = false;                  // guarded by m_lock; the last open or create succeeded
   std::string m_open_path;                // guarded by m_lock; the file the connection is on
+  bool m_told_cannot_replace = false;     // guarded by m_lock; said once until a copy succeeds
   DiagnosticSink m_sink;                  // guarded by m_lock; empty: standard error
 };
 

@@ -64,6 +64,33 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
 
 int64_t SQLiteDB::LastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : -1; }
 
+bool SQLiteDB::FileHasMoved() const {
+  if (!m_db) return false;
+  int moved = 0;
+  if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+  return moved != 0;
+}
+
+bool SQLiteDB::HasLiveStatements() const { return m_db != nullptr && sqlite3_next_stmt(m_db, nullptr) != nullptr; }
+
+bool SQLiteDB::CopyTo(const char* path) const {
+  if (!m_db || !path) return false;
+  sqlite3* target = nullptr;
+  int rc = sqlite3_open_v2(path, &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main");
+    if (backup == nullptr) {
+      rc = sqlite3_errcode(target);
+    } else {
+      rc = sqlite3_backup_step(backup, -1);
+      const int finished = sqlite3_backup_finish(backup);
+      if (rc == SQLITE_DONE) rc = finished;
+    }
+  }
+  sqlite3_close(target);
+  return rc == SQLITE_OK;
+}
+
 bool SQLiteDB::InTransaction() const { return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0; }
 
 }  // namespace Orvane

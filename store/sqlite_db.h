@@ -60,6 +60,16 @@ class SQLiteDB {
   // The row id of the connection's last insert; -1 when closed.
   int64_t LastInsertRowId() const;
 
+  // Whether the file the connection is on was removed or replaced since it
+  // was opened (SQLite then refuses every write). False when closed.
+  bool FileHasMoved() const;
+  // Whether any statement prepared on the connection is not finalized yet.
+  bool HasLiveStatements() const;
+  // Writes the whole database as it stands into a new file at `path` (UTF-8);
+  // false when the file cannot be made or the copy fails (the partial file is
+  // then removed by the caller).
+  bool CopyTo(const char* path) const;
+
  private:
   // Interrupt, then close; keeps the handle when SQLite refuses.
   bool CloseHandle();

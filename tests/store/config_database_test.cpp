@@ -146,6 +146,36 @@ TEST_F(ConfigDatabaseTest, DeletedFileIsRecreatedEmpty) {
   ExpectCompleteEmptySchema();
 }
 
+TEST_F(ConfigDatabaseTest, AFolderRemovedWhileOpenIsWrittenAgainWithEverythingStoredSoFar) {
+  ASSERT_GT(AddProfile(u"before"), 0);
+  std::vector<std::string> lines;
+  ConfigDatabase::Instance().SetDiagnosticSink([&](std::string_view line) { lines.emplace_back(line); });
+
+  fs::remove_all(m_folder.Path() + "/db");
+  ASSERT_GT(AddProfile(u"after"), 0) << "a save after the removal is not refused";
+  EXPECT_TRUE(fs::exists(DbPath()));
+  EXPECT_FALSE(fs::exists(DbPath() + ".partial"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("removed"), std::string::npos) << lines[0];
+
+  // Where it cannot be written (a file where its folder was), saves fail, it
+  // is said once, and it is written as soon as the way is clear.
+  lines.clear();
+  fs::remove_all(m_folder.Path() + "/db");
+  WriteFile(m_folder.Path() + "/db", "not a folder");
+  EXPECT_EQ(AddProfile(u"blocked"), 0);
+  EXPECT_EQ(AddProfile(u"blocked again"), 0);
+  EXPECT_EQ(lines.size(), 1u);
+  fs::remove(m_folder.Path() + "/db");
+  ASSERT_GT(AddProfile(u"cleared"), 0);
+  ConfigDatabase::Instance().SetDiagnosticSink(nullptr);
+
+  ASSERT_TRUE(ConfigDatabase::Instance().Close());
+  ASSERT_TRUE(ConfigDatabase::Instance().OpenForModel(m_folder.DataFolder(), kModel));
+  std::vector<std::string> names = QueryTexts("SELECT name FROM t_profile_data ORDER BY profile");
+  EXPECT_EQ(names, (std::vector<std::string>{"before", "after", "cleared"}));
+}
+
 TEST_F(ConfigDatabaseTest, TheLayoutsDatabaseIsInTheUsersDataHome) {
   ConfigDatabase::Instance().Close();
   const char* previous = getenv("XDG_DATA_HOME");
