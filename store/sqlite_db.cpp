@@ -12,7 +12,7 @@ static_assert(kSqliteOk == SQLITE_OK && kSqliteError == SQLITE_ERROR);
 static_assert(kSqliteBusy == SQLITE_BUSY && kSqliteLocked == SQLITE_LOCKED);
 static_assert(kSqliteCorrupt == SQLITE_CORRUPT && kSqliteNotADatabase == SQLITE_NOTADB);
 static_assert(kSqliteMisuse == SQLITE_MISUSE && kSqliteRow == SQLITE_ROW && kSqliteDone == SQLITE_DONE);
-static_assert(kSqliteOpenReadWrite == SQLITE_OPEN_READWRITE && kSqliteOpenCreate == SQLITE_OPEN_CREATE &&
+static_assert(kSqliteOpenReadOnly == SQLITE_OPEN_READONLY && kSqliteOpenReadWrite == SQLITE_OPEN_READWRITE && kSqliteOpenCreate == SQLITE_OPEN_CREATE &&
               kSqliteOpenFullMutex == SQLITE_OPEN_FULLMUTEX);
 
 SQLiteDB::~SQLiteDB() { CloseHandle(); }

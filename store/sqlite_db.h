@@ -26,6 +26,7 @@ constexpr int kSqliteRow = 100;
 constexpr int kSqliteDone = 101;
 
 // Open flags, as SQLite numbers them.
+constexpr int kSqliteOpenReadOnly = 0x00000001;
 constexpr int kSqliteOpenReadWrite = 0x00000002;
 constexpr int kSqliteOpenCreate = 0x00000004;
 constexpr int kSqliteOpenFullMutex = 0x00010000;

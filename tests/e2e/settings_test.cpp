@@ -1,7 +1,8 @@
 // The settings page in the whole main window with the simulated keyboard: a
 // factory reset, restoring the current profile, a profile through a file and
-// back into a fresh database, hostile files through the real commands, and
-// every visible text of every page in each shipped language.
+// back into a fresh database, hostile files through the real commands, the
+// database on a full disk, read only or with its folder gone, and every
+// visible text of every page in each shipped language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <sstream>
 
 #include "app/c_ui_message_box.h"
+#include "app/exchange_transfer.h"
+#include "app/folders.h"
 #include "app/main_window_messages.h"
 #include "app/pages/config_page.h"
 #include "app/pages/exchange_commands.h"
@@ -19,13 +22,16 @@
 #include "app/pages/page_host.h"
 #include "app/settings.h"
 #include "app/wait_dlg.h"
+#include "app/worker_command.h"
 #include "files/language_texts.h"
 #include "main_window_fixture.h"
 #include "sim/sim_driver_link.h"
 #include "sim/sim_keyboard.h"
 #include "store/key_assignment_store.h"
 #include "store/macro_store.h"
+#include "store/config_database.h"
 #include "store/profile_store.h"
+#include "store/sqlite_db.h"
 #include "support/database_dump.h"
 #include "ui/controls/c_check_button.h"
 #include "ui/controls/c_combo_box_wnd.h"
@@ -73,6 +79,25 @@ class Settings : public MainWindowTest {
       CRect button = ControlRect(box, answer);
       Velum::Headless::ClickAt(box, button.CenterPoint().x, button.CenterPoint().y);
       return true;
+    });
+    command();
+    Velum::Headless::PumpMessages();
+    return said;
+  }
+  // Runs `command`, answering each of the first `count` message boxes it
+  // shows with `answer`; what they said, in order.
+  template <class Command>
+  std::vector<std::u16string> AnsweringEach(size_t count, unsigned answer, Command command) {
+    std::vector<std::u16string> said;
+    Velum::HWND last = nullptr;
+    ModalScript script([&] {
+      Velum::HWND box = Velum::FindWindow(u"VelumClient", u"MessageBox");
+      if (box == nullptr || box == last || Velum::Headless::PresentCount(box) == 0) return false;
+      last = box;
+      said.push_back(TitleOfBox(box, CUIMessageBox::kMessageId));
+      CRect button = ControlRect(box, answer);
+      Velum::Headless::ClickAt(box, button.CenterPoint().x, button.CenterPoint().y);
+      return said.size() == count;
     });
     command();
     Velum::Headless::PumpMessages();
@@ -395,6 +420,114 @@ bool Composed(const std::u16string& text, int language) {
       return true;
   }
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// The database on a full disk, read only, or with its folder removed
+// ---------------------------------------------------------------------------
+
+// The window answers and the keyboard takes the next command.
+void ExpectWindowAnswersAndLightingGoesOut(SimKeyboard& keyboard, KeyboardDlg& window) {
+  keyboard.ClearReports();
+  window.QueueCommand(WorkerCommand::kApplyLighting);
+  EXPECT_EQ(ShowWaitDialog(window.GetSafeHwnd()), 1u) << "the worker closed the wait dialog";
+  EXPECT_FALSE(keyboard.AcceptedReports().empty());
+  EXPECT_TRUE(window.IsWindowEnabled());
+}
+
+TEST_F(Settings, OnAFullDiskAnImportKeepsNothingSaysSoAndGoesThroughOnceThereIsRoom) {
+  Open();
+  // A profile whose key plays a long macro: storing it again needs new pages.
+  const int32_t source = static_cast<int32_t>(AddProfile(u"Source"));
+  const int32_t macro = static_cast<int32_t>(AddMacro(u"Long"));
+  std::vector<MacroEventRecord> events;
+  for (int i = 0; i < 6000; ++i) {
+    MacroEventRecord event;
+    event.macro_id = macro;
+    event.type = i % 2 == 0 ? 2 : 3;
+    event.record_index = i + 1;
+    event.value = 'A';
+    event.delay_time = 10;
+    events.push_back(event);
+  }
+  ASSERT_EQ(AddMacroEvents(events), 6000);
+  Assign(source, 4, ExchangeKeyType::kMacro, macro);
+  const fs::path file = scratch.path() / "Heavy.xml";
+  ASSERT_EQ(ExportProfile(source, u"Heavy", Velum::Utf8ToUtf16(file.string())).status, ExchangeStatus::kOk);
+  ASSERT_TRUE(DeleteMacro(macro));
+  ASSERT_TRUE(DeleteMacroEvents(macro));
+  const std::string before = DumpDatabase();
+
+  // The file may not grow past the pages it has.
+  {
+    ConfigDatabase& database = ConfigDatabase::Instance();
+    auto lock = database.Lock();
+    // Asking for fewer pages than the file has sets the limit at its size.
+    ASSERT_EQ(database.Connection().Execute("PRAGMA max_page_count = 1;"), kSqliteOk);
+  }
+  ExchangeCommands commands(window->Host());
+  ASSERT_TRUE(Velum::Headless::SetFileDialogAnswer(Velum::Utf8ToUtf16(file.string())));
+  ProfileImport full;
+  EXPECT_EQ(Answering(kBoxConfirm, [&] { full = commands.ImportProfile(); }), Text(1508));
+  EXPECT_EQ(full.status, TransferStatus::kStoreFault);
+  EXPECT_EQ(DumpDatabase(), before) << "nothing of the file was kept";
+  ExpectWindowAnswersAndLightingGoesOut(Keyboard(), *window);
+
+  {
+    ConfigDatabase& database = ConfigDatabase::Instance();
+    auto lock = database.Lock();
+    ASSERT_EQ(database.Connection().Execute("PRAGMA max_page_count = 1073741823;"), kSqliteOk);
+  }
+  ASSERT_TRUE(Velum::Headless::SetFileDialogAnswer(Velum::Utf8ToUtf16(file.string())));
+  ProfileImport roomy;
+  EXPECT_EQ(Answering(kBoxConfirm, [&] { roomy = commands.ImportProfile(); }), u"");
+  EXPECT_EQ(roomy.status, TransferStatus::kOk);
+  std::vector<MacroRecord> macros;
+  ListMacros(macros);
+  ASSERT_EQ(macros.size(), 1u);
+  EXPECT_EQ(CountMacroEvents(macros[0].macro_id), 6000);
+}
+
+TEST_F(Settings, OnAReadOnlyDatabaseRestoringTheKeysSaysItCouldNot) {
+  Open();
+  const int32_t current = window->State().current_profile;
+  Assign(current, 5, ExchangeKeyType::kKey, 6);
+  ShowSettings();
+  const std::string path = ConfigDatabase::Instance().Path();
+  {
+    ConfigDatabase& database = ConfigDatabase::Instance();
+    auto lock = database.Lock();
+    ASSERT_TRUE(database.Connection().Open(path.c_str(), kSqliteOpenReadOnly | kSqliteOpenFullMutex));
+  }
+  const std::vector<std::u16string> said = AnsweringEach(2, kBoxConfirm, [&] { Click(ConfigPage::kRestoreKeysId); });
+  EXPECT_EQ(said, (std::vector<std::u16string>{Text(165), Text(1518)}));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Rows(current), 1) << "the assignment is still there, as the message says";
+  ExpectWindowAnswersAndLightingGoesOut(Keyboard(), *window);
+  {
+    ConfigDatabase& database = ConfigDatabase::Instance();
+    auto lock = database.Lock();
+    ASSERT_TRUE(database.Connection().Open(path.c_str(), kSqliteOpenReadWrite | kSqliteOpenFullMutex));
+  }
+}
+
+TEST_F(Settings, WithTheDataFolderRemovedWhileRunningNothingIsLostAndSavesGoOn) {
+  Open();
+  const int32_t current = window->State().current_profile;
+  Assign(current, 5, ExchangeKeyType::kKey, 6);
+  const std::string path = ConfigDatabase::Instance().Path();
+  fs::remove_all(user.data());
+
+  Assign(current, 7, ExchangeKeyType::kKey, 8);
+  EXPECT_TRUE(fs::exists(path));
+  ExpectWindowAnswersAndLightingGoesOut(Keyboard(), *window);
+  // Opened again from its file, as the next start does, it holds both.
+  const std::string file = fs::path(path).filename().string();
+  const std::u16string model = Velum::Utf8ToUtf16(file.substr(0, file.find("_data_v1.db")));
+  ASSERT_TRUE(ConfigDatabase::Instance().Close());
+  ASSERT_TRUE(ConfigDatabase::Instance().OpenForModel(GetDataFolder(), model));
+  EXPECT_EQ(ConfigDatabase::Instance().Path(), path);
+  EXPECT_EQ(Rows(current), 2);
 }
 
 TEST_F(Settings, EveryVisibleTextOfEveryPageComesFromTheLanguageAndFits) {
