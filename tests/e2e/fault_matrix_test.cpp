@@ -1,6 +1,7 @@
 // The whole main window against the simulator while things go wrong: the
-// keyboard pulled out in the middle of a command, a colour stream or a macro,
-// reports the keyboard refuses, reads it leaves unanswered. After each fault
+// keyboard pulled out in the middle of a command (updates included, against a
+// local server), a colour stream or a macro, reports the keyboard refuses,
+// reads it leaves unanswered. After each fault
 // no key stays held on the virtual device, the window answers, the user saw
 // what the program shows for it, and the next command reaches the keyboard.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/folders.h"
 #include "app/main_window_state.h"
 #include "app/pages/home_page.h"
 #include "app/wait_dlg.h"
@@ -31,8 +33,10 @@
 #include "store/light_store.h"
 #include "store/macro_store.h"
 #include "store/store_records.h"
+#include "tests/update/local_http_server.h"
 #include "ui/host/window_system.h"
 #include "ui/manager.h"
+#include "ui/text.h"
 
 namespace OrvaneTest {
 namespace {
@@ -224,6 +228,98 @@ INSTANTIATE_TEST_SUITE_P(Commands, UnplugDuringCommand,
                                          CommandCase{"CustomColours", WorkerCommand::kCustomColours, 2},
                                          CommandCase{"FactoryReset", WorkerCommand::kFactoryReset, 1}),
                          [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+TEST_F(FaultMatrix, UnpluggingAsThePagesAreRefreshedEndsTheRefreshAndTellsTheKeyboardIsGone) {
+  Open();
+  ASSERT_TRUE(Settle());
+  window->QueueCommand(WorkerCommand::kRefreshPages);
+  parts->SimBus()->Unplug(parts->SimulatedKeyboard());
+  ExpectToldKeyboardGone();
+  ExpectNothingHeldAndWindowAnswers();
+  ExpectNextCommandWorksAfterReplug();
+}
+
+// The updates against a local server: the software and firmware addresses
+// of a copied program folder point at it, with versions older than the
+// program's and the keyboard's, so that nothing starts by itself.
+class UnplugDuringUpdate : public FaultMatrix {
+ protected:
+  void SetUp() override {
+    FaultMatrix::SetUp();
+    ASSERT_TRUE(server.Running());
+    const fs::path folder = CopyProgramFolder();
+    Replace(folder / "config.xml", "https://update.orvane.example/software/", server.Origin() + "/software/");
+    Replace(folder / "layouts/T880.xml", "https://update.orvane.example/firmware/t880/", server.Origin() + "/firmware/");
+    server.Route("/software/version", LocalHttpServer::Text("0.9.0"));
+    server.Route("/firmware/version", LocalHttpServer::Text("1"));
+  }
+
+  static void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file;
+    text.replace(at, from.size(), to);
+    std::ofstream(file) << text;
+  }
+
+  LocalHttpServer server;
+};
+
+TEST_F(UnplugDuringUpdate, AFirmwareCheckWhoseVersionReadMeetsTheUnplugEndsQuietly) {
+  Open();
+  ASSERT_TRUE(Settle());
+  UnplugAtTransfer(1);
+  const size_t asked = server.Requests().size();
+  window->QueueCommand(WorkerCommand::kFirmwareCheck);
+  ExpectToldKeyboardGone();
+  EXPECT_GT(server.Requests().size(), asked) << "the check asked the server first";
+  EXPECT_FALSE(Keyboard().IsPlugged()) << "the version read met the unplug";
+  ExpectNothingHeldAndWindowAnswers();
+  EXPECT_TRUE(EndCodes().empty());
+  ExpectNextCommandWorksAfterReplug();
+}
+
+struct DownloadCase {
+  const char* name;
+  WorkerCommand command;
+  const char* archive;  // the request the download makes
+};
+
+class UnplugDuringDownload : public UnplugDuringUpdate, public testing::WithParamInterface<DownloadCase> {};
+
+// The keyboard goes while the archive is on its way; it arrives damaged. The
+// download ends as it would have, nothing is run, and the user sees the
+// keyboard gone (the rescan that tells it cancels the message about the
+// archive, as it cancels every message box).
+TEST_P(UnplugDuringDownload, TheDownloadEndsNothingRunsAndTheKeyboardIsToldGone) {
+  server.Route(GetParam().archive, LocalHttpServer::Held("not an archive"));
+  Open();
+  ASSERT_TRUE(Settle());
+  // The worker asks without the window; the window is not pumped meanwhile,
+  // or the download's wait dialog would hold this thread until it ends.
+  const size_t asked = server.Requests().size();
+  window->QueueCommand(GetParam().command);
+  ASSERT_TRUE(server.WaitForRequests(asked + 1, kBound));
+  EXPECT_EQ(server.Targets().back(), GetParam().archive);
+  parts->SimBus()->Unplug(parts->SimulatedKeyboard());
+  server.Release();
+  ExpectToldKeyboardGone();
+  // The damaged archive stays in the download folder; nothing was run.
+  const std::string archive = GetParam().archive;
+  EXPECT_TRUE(fs::exists(fs::path(Velum::NativePath(GetDataFolder())) / "temp" / archive.substr(archive.rfind('/') + 1)));
+  ExpectNothingHeldAndWindowAnswers();
+  EXPECT_TRUE(shell.Ran().empty());
+  EXPECT_TRUE(EndCodes().empty());
+  ExpectNextCommandWorksAfterReplug();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Updates, UnplugDuringDownload,
+    testing::Values(DownloadCase{"Software", WorkerCommand::kSoftwareDownload, "/software///Keyboard-Software-0.9.0.zip"},
+                    DownloadCase{"Firmware", WorkerCommand::kFirmwareDownload, "/firmware///FirmwareUpdateTool-1.zip"}),
+    [](const testing::TestParamInfo<DownloadCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // The keyboard pulled out during a colour stream and during a macro

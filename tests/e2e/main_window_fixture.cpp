@@ -4,6 +4,7 @@
 #include "app/identity.h"
 #include "files/language_texts.h"
 #include "ui/m_control_font.h"
+#include "ui/m_dialog.h"
 #include "ui/host/headless/headless_input.h"
 #include "ui/host/window_system.h"
 #include "ui/manager.h"
@@ -94,6 +95,22 @@ void MainWindowTest::TearDown() {
   Orvane::SetProgramFolder(u"");
   Velum::Manager::SetProgramFolder(u"");
   Orvane::ClearLanguageTextCache();
+}
+
+Velum::MControl* DialogControl(Velum::HWND dialog, unsigned id) {
+  auto* window = reinterpret_cast<Velum::MWindow*>(Velum::GetWindowLongPtr(dialog, Velum::GWLP_USERDATA));
+  auto* shown = dynamic_cast<Velum::MDialog*>(window);
+  return shown != nullptr ? shown->GetControl(id) : nullptr;
+}
+
+std::u16string DialogControlText(Velum::HWND dialog, unsigned id) {
+  auto* text = dynamic_cast<Velum::MControlFont*>(DialogControl(dialog, id));
+  return text != nullptr ? text->GetTitle() : u"";
+}
+
+CRect DialogControlRect(Velum::HWND dialog, unsigned id) {
+  Velum::MControl* control = DialogControl(dialog, id);
+  return control != nullptr ? control->GetRect() : CRect();
 }
 
 fs::path MainWindowTest::CopyProgramFolder() {

@@ -61,6 +61,12 @@ class ModalScript {
   bool timed_out_ = false;
 };
 
+// A control of a shown dialog (a message box, the wait dialog), its text
+// and its place; null, empty and an empty rectangle when there is none.
+Velum::MControl* DialogControl(Velum::HWND dialog, unsigned id);
+std::u16string DialogControlText(Velum::HWND dialog, unsigned id);
+Velum::CRect DialogControlRect(Velum::HWND dialog, unsigned id);
+
 class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override;

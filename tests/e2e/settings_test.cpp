@@ -75,8 +75,8 @@ class Settings : public MainWindowTest {
     ModalScript script([&] {
       Velum::HWND box = Velum::FindWindow(u"VelumClient", u"MessageBox");
       if (box == nullptr || Velum::Headless::PresentCount(box) == 0) return false;
-      said = TitleOfBox(box, CUIMessageBox::kMessageId);
-      CRect button = ControlRect(box, answer);
+      said = DialogControlText(box, CUIMessageBox::kMessageId);
+      CRect button = DialogControlRect(box, answer);
       Velum::Headless::ClickAt(box, button.CenterPoint().x, button.CenterPoint().y);
       return true;
     });
@@ -94,8 +94,8 @@ class Settings : public MainWindowTest {
       Velum::HWND box = Velum::FindWindow(u"VelumClient", u"MessageBox");
       if (box == nullptr || box == last || Velum::Headless::PresentCount(box) == 0) return false;
       last = box;
-      said.push_back(TitleOfBox(box, CUIMessageBox::kMessageId));
-      CRect button = ControlRect(box, answer);
+      said.push_back(DialogControlText(box, CUIMessageBox::kMessageId));
+      CRect button = DialogControlRect(box, answer);
       Velum::Headless::ClickAt(box, button.CenterPoint().x, button.CenterPoint().y);
       return said.size() == count;
     });
@@ -109,19 +109,6 @@ class Settings : public MainWindowTest {
       Click(id);
       Velum::Headless::PumpMessages();
     });
-  }
-  static Velum::MControl* BoxControl(Velum::HWND box, unsigned id) {
-    auto* window = reinterpret_cast<Velum::MWindow*>(Velum::GetWindowLongPtr(box, Velum::GWLP_USERDATA));
-    auto* dialog = dynamic_cast<Velum::MDialog*>(window);
-    return dialog != nullptr ? dialog->GetControl(id) : nullptr;
-  }
-  static std::u16string TitleOfBox(Velum::HWND box, unsigned id) {
-    auto* text = dynamic_cast<Velum::MControlFont*>(BoxControl(box, id));
-    return text != nullptr ? text->GetTitle() : u"";
-  }
-  static CRect ControlRect(Velum::HWND box, unsigned id) {
-    Velum::MControl* control = BoxControl(box, id);
-    return control != nullptr ? control->GetRect() : CRect();
   }
   void PickLanguage(int lcid) {
     auto* list = dynamic_cast<Velum::MComboBox*>(Control(ConfigPage::kLanguageListId));

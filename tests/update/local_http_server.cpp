@@ -131,6 +131,14 @@ std::vector<std::string> LocalHttpServer::Targets() const {
   return targets;
 }
 
+void LocalHttpServer::Release() {
+  {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+  }
+  changed_.notify_all();
+}
+
 bool LocalHttpServer::WaitForRequests(size_t count, std::chrono::milliseconds limit) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, limit, [&] { return requests_.size() >= count; });
@@ -170,6 +178,11 @@ void LocalHttpServer::Serve(int fd) {
       requests_.push_back(request);
     }
     changed_.notify_all();
+    if (reply.held) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || released_; });
+      if (stopping_) reply.stall = true;
+    }
     if (reply.stall) {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [this] { return stopping_; });

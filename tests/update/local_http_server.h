@@ -1,7 +1,8 @@
 // LocalHttpServer: a small HTTP/1.1 server on 127.0.0.1 for the update tests
 // and the update benchmark, with the replies no ordinary server gives: any
 // status with any body, a body without a length, and a connection that is
-// accepted and never answered. It records every request it reads.
+// accepted and never answered, one answered only when the test says. It
+// records every request it reads.
 //
 // One thread accepts; each connection gets a thread that reads one request,
 // answers and closes. Stopping (the destructor) closes every connection,
@@ -26,6 +27,7 @@ class LocalHttpServer {
     std::shared_ptr<const std::string> body = std::make_shared<const std::string>();
     bool send_length = true;  // false: no Content-Length, the end of the body is the close
     bool stall = false;       // read the request, then never answer
+    bool held = false;        // read the request, then answer once Release is called
   };
   struct Request {
     std::string target;  // as sent: a path, or a whole address through a proxy
@@ -36,6 +38,11 @@ class LocalHttpServer {
     Reply reply;
     reply.status = status;
     reply.body = std::make_shared<const std::string>(std::move(body));
+    return reply;
+  }
+  static Reply Held(std::string body) {
+    Reply reply = Text(std::move(body));
+    reply.held = true;
     return reply;
   }
   static Reply Stall() {
@@ -58,6 +65,8 @@ class LocalHttpServer {
   void Route(const std::string& target, Reply reply);
   std::vector<Request> Requests() const;
   std::vector<std::string> Targets() const;
+  // Lets the held replies go, those waiting and those to come.
+  void Release();
   // Waits until `count` requests were read, at most `limit`.
   bool WaitForRequests(size_t count, std::chrono::milliseconds limit) const;
 
@@ -73,6 +82,7 @@ class LocalHttpServer {
   mutable std::mutex mutex_;  // guards everything below
   mutable std::condition_variable changed_;
   bool stopping_ = false;
+  bool released_ = false;
   std::map<std::string, Reply> routes_;
   std::vector<Request> requests_;
   std::vector<int> open_fds_;
