@@ -36,6 +36,19 @@ bool SimVirtualDevice::Write(std::span<const uint8_t> buffer) {
       default: break;
     }
     reports_.push_back(std::move(report));
+    // A keyboard simulated for hours (--simulate) keeps the newest reports only.
+    if (reports_.size() > kReportLogLimit) {
+      const auto keep = reports_.begin() + static_cast<long>(reports_.size() / 2);
+      for (auto dropped = reports_.begin(); dropped != keep; ++dropped) {
+        switch (dropped->report_id) {
+          case 1: dropped_state_.keys_down = dropped->keys_down; break;
+          case 2: dropped_state_.buttons = dropped->buttons; break;
+          case 3: dropped_state_.consumer = dropped->consumer; break;
+          default: break;
+        }
+      }
+      reports_.erase(reports_.begin(), keep);
+    }
   }
   written_.notify_all();
   return true;
@@ -69,14 +82,15 @@ size_t SimVirtualDevice::ReportCount() const {
 void SimVirtualDevice::ClearReports() {
   std::lock_guard lock(mutex_);
   reports_.clear();
+  dropped_state_ = SimVirtualReport();
 }
 
 std::vector<SimTransition> SimVirtualDevice::Transitions() const {
   std::lock_guard lock(mutex_);
   std::vector<SimTransition> out;
-  std::set<int> keys;
-  uint8_t buttons = 0;
-  uint16_t consumer = 0;
+  std::set<int> keys = dropped_state_.keys_down;
+  uint8_t buttons = dropped_state_.buttons;
+  uint16_t consumer = dropped_state_.consumer;
   for (const SimVirtualReport& report : reports_) {
     switch (report.report_id) {
       case 1: {

@@ -50,10 +50,16 @@ class SimVirtualDevice {
   bool IsPresent() const;
   void SetWritesFail(bool fail);
 
+  // The log keeps at most this many; the oldest half goes when it is full.
+  static constexpr size_t kReportLogLimit = 2048;
+
+  // The reports written since the last ClearReports (the newest
+  // kReportLogLimit at most).
   std::vector<SimVirtualReport> Reports() const;
   size_t ReportCount() const;
   void ClearReports();
-  // Every state change in report order, from nothing held.
+  // Every state change in report order, from nothing held at the last
+  // ClearReports (or from the state the reports the log dropped left).
   std::vector<SimTransition> Transitions() const;
   // The state the last reports left.
   std::set<int> KeysDown() const;
@@ -74,6 +80,7 @@ class SimVirtualDevice {
   bool present_ = true;
   bool writes_fail_ = false;
   std::vector<SimVirtualReport> reports_;
+  SimVirtualReport dropped_state_;  // what the reports the log dropped left held
   std::set<int> keys_;
   uint8_t buttons_ = 0;
   uint16_t consumer_ = 0;

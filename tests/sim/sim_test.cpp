@@ -7,6 +7,7 @@
 
 #include "sim/sim_hid_bus.h"
 #include "sim/sim_presets.h"
+#include "sim/sim_virtual_device.h"
 
 namespace Orvane {
 namespace {
@@ -209,6 +210,32 @@ TEST(SimKeyboard, TheReportLogKeepsTheNewestReportsWhileItsCountsGoOn) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back().bytes[2], static_cast<uint8_t>((written - 1) & 0xFF)) << "the newest stays";
   EXPECT_TRUE(cable->WaitForAcceptedReports(written, std::chrono::milliseconds(0))) << "counted, all of them";
+}
+
+TEST(SimVirtualDevice, TheReportLogKeepsTheNewestReportsAndTheTransitionsStayTrue) {
+  SimVirtualDevice device;
+  auto keys = [](std::initializer_list<int> usages) {
+    std::vector<uint8_t> buffer(64, 0);
+    buffer[0] = 0x05;
+    buffer[1] = 1;
+    for (int usage : usages) buffer[3 + usage / 8] |= static_cast<uint8_t>(1u << (usage % 8));
+    return buffer;
+  };
+  // A held while the log drops the report that pressed it; B taps on.
+  ASSERT_TRUE(device.Write(keys({4})));
+  for (size_t i = 0; i < SimVirtualDevice::kReportLogLimit; ++i) {
+    ASSERT_TRUE(device.Write(i % 2 == 0 ? keys({4, 5}) : keys({4})));
+  }
+  ASSERT_TRUE(device.Write(keys({})));
+  EXPECT_LE(device.ReportCount(), SimVirtualDevice::kReportLogLimit);
+  EXPECT_TRUE(device.NothingHeld());
+  const std::vector<SimTransition> transitions = device.Transitions();
+  ASSERT_FALSE(transitions.empty());
+  for (const SimTransition& t : transitions) {
+    EXPECT_TRUE(t.code == 5 || !t.down) << "A went down once, in a report the log no longer holds";
+  }
+  EXPECT_EQ(transitions.back().code, 4);
+  EXPECT_FALSE(transitions.back().down);
 }
 
 }  // namespace Orvane
