@@ -16,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/c_ui_message_box.h"
 #include "app/folders.h"
 #include "app/main_window_state.h"
 #include "app/pages/home_page.h"
+#include "app/update_window_host.h"
 #include "app/wait_dlg.h"
 #include "app/worker_command.h"
 #include "device/keymap_download.h"
@@ -34,6 +36,7 @@
 #include "store/macro_store.h"
 #include "store/store_records.h"
 #include "tests/update/local_http_server.h"
+#include "ui/host/headless/headless_input.h"
 #include "ui/host/window_system.h"
 #include "ui/manager.h"
 #include "ui/text.h"
@@ -291,8 +294,7 @@ class UnplugDuringDownload : public UnplugDuringUpdate, public testing::WithPara
 
 // The keyboard goes while the archive is on its way; it arrives damaged. The
 // download ends as it would have, nothing is run, and the user sees the
-// keyboard gone (the rescan that tells it cancels the message about the
-// archive, as it cancels every message box).
+// keyboard gone.
 TEST_P(UnplugDuringDownload, TheDownloadEndsNothingRunsAndTheKeyboardIsToldGone) {
   server.Route(GetParam().archive, LocalHttpServer::Held("not an archive"));
   Open();
@@ -304,8 +306,20 @@ TEST_P(UnplugDuringDownload, TheDownloadEndsNothingRunsAndTheKeyboardIsToldGone)
   ASSERT_TRUE(server.WaitForRequests(asked + 1, kBound));
   EXPECT_EQ(server.Targets().back(), GetParam().archive);
   parts->SimBus()->Unplug(parts->SimulatedKeyboard());
+  // The message about the damaged archive comes before or after the rescan
+  // that tells the keyboard is gone; one that comes before is cancelled by it.
+  std::u16string said;
+  ModalScript answer([&] {
+    Velum::HWND box = Velum::FindWindow(u"VelumClient", u"MessageBox");
+    if (box == nullptr || Velum::Headless::PresentCount(box) == 0) return false;
+    said = DialogControlText(box, CUIMessageBox::kMessageId);
+    const Velum::CRect ok = DialogControlRect(box, CUIMessageBox::kConfirmId);
+    Velum::Headless::ClickAt(box, ok.CenterPoint().x, ok.CenterPoint().y);
+    return true;
+  });
   server.Release();
   ExpectToldKeyboardGone();
+  if (!said.empty()) EXPECT_EQ(said, GetText(kDialogSection, UpdateWindowHost::kDamagedText));
   // The damaged archive stays in the download folder; nothing was run.
   const std::string archive = GetParam().archive;
   EXPECT_TRUE(fs::exists(fs::path(Velum::NativePath(GetDataFolder())) / "temp" / archive.substr(archive.rfind('/') + 1)));
