@@ -64,7 +64,7 @@ class SimKeyboard {
   bool IsPlugged() const;
 
   // The report log keeps at most this many; the oldest half goes when it is full.
-  static constexpr size_t kReportLogLimit = 2048;
+  static constexpr size_t kReportLogLimit = 1024;
 
   // The reports written so far (the newest kReportLogLimit at most), refused
   // ones included, in arrival order.

@@ -51,7 +51,7 @@ class SimVirtualDevice {
   void SetWritesFail(bool fail);
 
   // The log keeps at most this many; the oldest half goes when it is full.
-  static constexpr size_t kReportLogLimit = 2048;
+  static constexpr size_t kReportLogLimit = 512;
 
   // The reports written since the last ClearReports (the newest
   // kReportLogLimit at most).
