@@ -27,6 +27,7 @@
 #include "main_window_fixture.h"
 #include "sim/sim_driver_link.h"
 #include "sim/sim_keyboard.h"
+#include "sim/sim_virtual_device.h"
 #include "store/key_assignment_store.h"
 #include "store/macro_store.h"
 #include "store/config_database.h"
@@ -413,8 +414,10 @@ bool Composed(const std::u16string& text, int language) {
 // The database on a full disk, read only, or with its folder removed
 // ---------------------------------------------------------------------------
 
-// The window answers and the keyboard takes the next command.
-void ExpectWindowAnswersAndLightingGoesOut(SimKeyboard& keyboard, KeyboardDlg& window) {
+// No key is held, the window answers and the keyboard takes the next command.
+void ExpectWindowAnswersAndLightingGoesOut(MainWindowParts& parts, KeyboardDlg& window) {
+  EXPECT_TRUE(parts.SimDriver()->VirtualDevice().NothingHeld());
+  SimKeyboard& keyboard = *parts.SimulatedKeyboard();
   keyboard.ClearReports();
   window.QueueCommand(WorkerCommand::kApplyLighting);
   EXPECT_EQ(ShowWaitDialog(window.GetSafeHwnd()), 1u) << "the worker closed the wait dialog";
@@ -458,7 +461,7 @@ TEST_F(Settings, OnAFullDiskAnImportKeepsNothingSaysSoAndGoesThroughOnceThereIsR
   EXPECT_EQ(Answering(kBoxConfirm, [&] { full = commands.ImportProfile(); }), Text(1508));
   EXPECT_EQ(full.status, TransferStatus::kStoreFault);
   EXPECT_EQ(DumpDatabase(), before) << "nothing of the file was kept";
-  ExpectWindowAnswersAndLightingGoesOut(Keyboard(), *window);
+  ExpectWindowAnswersAndLightingGoesOut(*parts, *window);
 
   {
     ConfigDatabase& database = ConfigDatabase::Instance();
@@ -490,7 +493,7 @@ TEST_F(Settings, OnAReadOnlyDatabaseRestoringTheKeysSaysItCouldNot) {
   EXPECT_EQ(said, (std::vector<std::u16string>{Text(165), Text(1518)}));
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Rows(current), 1) << "the assignment is still there, as the message says";
-  ExpectWindowAnswersAndLightingGoesOut(Keyboard(), *window);
+  ExpectWindowAnswersAndLightingGoesOut(*parts, *window);
   {
     ConfigDatabase& database = ConfigDatabase::Instance();
     auto lock = database.Lock();
@@ -507,7 +510,7 @@ TEST_F(Settings, WithTheDataFolderRemovedWhileRunningNothingIsLostAndSavesGoOn) 
 
   Assign(current, 7, ExchangeKeyType::kKey, 8);
   EXPECT_TRUE(fs::exists(path));
-  ExpectWindowAnswersAndLightingGoesOut(Keyboard(), *window);
+  ExpectWindowAnswersAndLightingGoesOut(*parts, *window);
   // Opened again from its file, as the next start does, it holds both.
   const std::string file = fs::path(path).filename().string();
   const std::u16string model = Velum::Utf8ToUtf16(file.substr(0, file.find("_data_v1.db")));
