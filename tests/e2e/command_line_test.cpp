@@ -1,6 +1,7 @@
 // The command line against the real program with --simulate on the headless
 // window system, in scratch user folders: each option, each error with its
-// exit code and one line on standard error, and a start hidden in the tray.
+// exit code and one line on standard error (an instance that does not take
+// requests included), and a start hidden in the tray.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -169,6 +171,18 @@ TEST_F(CommandLine, EachErrorHasItsExitCodeAndOneLine) {
   }
   // Nothing of it changed what was current.
   EXPECT_EQ(ListLine("Profile 1"), "* 1 Profile 1");
+}
+
+TEST_F(CommandLine, AnInstanceThatDoesNotTakeRequestsIsUnreachable) {
+  // This process holds the program's name and answers every line with nonsense.
+  bool already_running = true;
+  std::unique_ptr<Orvane::InstanceChannel> impostor = Orvane::AcquireInstance(u"Orvane", &already_running);
+  ASSERT_NE(impostor, nullptr);
+  impostor->Listen([](std::string_view) { return std::string("nonsense"); });
+  CliRun run = Cli({"--list"});
+  EXPECT_EQ(run.code, 7) << run.err;
+  EXPECT_TRUE(run.out.empty()) << run.out;
+  EXPECT_EQ(run.err, "Orvane: the running program does not take requests\n");
 }
 
 TEST_F(CommandLine, StartsTheProgramInTheTrayWhenNoneRuns) {
