@@ -142,26 +142,22 @@ class FaultMatrix : public MainWindowTest {
   // A copy of the program folder whose catalogue holds the family A test
   // keyboard, with an effect that follows the screen.
   void AddFamilyAModel() {
-    fs::path folder = CopyProgramFolder();
-    std::ifstream layout_in(fs::path(ORVANE_SOURCE_DIR) / "tests/e2e/data/K150.xml");
-    std::string layout((std::istreambuf_iterator<char>(layout_in)), std::istreambuf_iterator<char>());
-    size_t light_end = layout.find("  </light>");
-    ASSERT_NE(light_end, std::string::npos);
-    layout.insert(light_end, "    <info name=\"414\" mode=\"14\" attribute=\"1024\"/>\n");
-    std::ofstream(folder / "layouts/K150.xml") << layout;
+    const fs::path folder = CopyProgramFolder();
+    fs::copy_file(fs::path(ORVANE_SOURCE_DIR) / "tests/e2e/data/K150.xml", folder / "layouts/K150.xml");
+    ASSERT_TRUE(InsertBefore(folder / "layouts/K150.xml", "  </light>",
+                             "    <info name=\"414\" mode=\"14\" attribute=\"1024\"/>\n"));
+    ASSERT_TRUE(AddFamilyAToCatalogue(folder));
+  }
 
-    std::ifstream in(folder / "config.xml");
-    std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const std::string model =
-        "    <keyboard name=\"Brindle K150\" device_type=\"150\" device_info=\"K150\">\n"
-        "      <mode value=\"0\" desc=\"USB cable\" vid=\"0x1209\" pid=\"0x0150\" product_name=\"Brindle K150\" "
-        "hid_interface=\"VID_1209&amp;PID_0150&amp;MI_02\"/>\n"
-        "    </keyboard>\n";
-    size_t end = config.find("  </device.info>");
-    ASSERT_NE(end, std::string::npos);
-    config.insert(end, model);
-    std::ofstream(folder / "config.xml") << config;
+  // A key assignment on A in the current profile, so that a key map
+  // download has slots to write.
+  void AssignKeyA() {
+    KeyAssignmentRecord row;
+    row.profile = window->State().current_profile;
+    row.key_code = kKeyA;
+    row.macro_type = 1;
+    row.macro_value = 5;
+    ASSERT_GT(SaveKeyAssignment(row), 0);
   }
 
   // A macro that holds A for `hold_ms`, then lets it go.
@@ -200,13 +196,7 @@ class UnplugDuringCommand : public FaultMatrix, public testing::WithParamInterfa
 
 TEST_P(UnplugDuringCommand, TheCommandEndsTheUserSeesTheKeyboardGoneAndTheNextCommandWorks) {
   Open();
-  // A key assignment, so that the key map download has slots to write.
-  KeyAssignmentRecord row;
-  row.profile = window->State().current_profile;
-  row.key_code = kKeyA;
-  row.macro_type = 1;
-  row.macro_value = 5;
-  ASSERT_GT(SaveKeyAssignment(row), 0);
+  AssignKeyA();
   Keyboard().ClearReports();
 
   UnplugAtTransfer(GetParam().pull_at);
@@ -251,20 +241,12 @@ class UnplugDuringUpdate : public FaultMatrix {
     FaultMatrix::SetUp();
     ASSERT_TRUE(server.Running());
     const fs::path folder = CopyProgramFolder();
-    Replace(folder / "config.xml", "https://update.orvane.example/software/", server.Origin() + "/software/");
-    Replace(folder / "layouts/T880.xml", "https://update.orvane.example/firmware/t880/", server.Origin() + "/firmware/");
+    ASSERT_TRUE(ReplaceFirst(folder / "config.xml", "https://update.orvane.example/software/",
+                             server.Origin() + "/software/"));
+    ASSERT_TRUE(ReplaceFirst(folder / "layouts/T880.xml", "https://update.orvane.example/firmware/t880/",
+                             server.Origin() + "/firmware/"));
     server.Route("/software/version", LocalHttpServer::Text("0.9.0"));
     server.Route("/firmware/version", LocalHttpServer::Text("1"));
-  }
-
-  static void Replace(const fs::path& file, const std::string& from, const std::string& to) {
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << file;
-    text.replace(at, from.size(), to);
-    std::ofstream(file) << text;
   }
 
   LocalHttpServer server;
@@ -319,7 +301,9 @@ TEST_P(UnplugDuringDownload, TheDownloadEndsNothingRunsAndTheKeyboardIsToldGone)
   });
   server.Release();
   ExpectToldKeyboardGone();
-  if (!said.empty()) EXPECT_EQ(said, GetText(kDialogSection, UpdateWindowHost::kDamagedText));
+  if (!said.empty()) {
+    EXPECT_EQ(said, GetText(kDialogSection, UpdateWindowHost::kDamagedText));
+  }
   // The damaged archive stays in the download folder; nothing was run.
   const std::string archive = GetParam().archive;
   EXPECT_TRUE(fs::exists(fs::path(Velum::NativePath(GetDataFolder())) / "temp" / archive.substr(archive.rfind('/') + 1)));
@@ -434,12 +418,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, RefusedWrites,
 
 TEST_F(FaultMatrix, AKeymapDownloadWhoseSlotTableReadsReturnNothingStillWritesTheAssignments) {
   Open();
-  KeyAssignmentRecord row;
-  row.profile = window->State().current_profile;
-  row.key_code = kKeyA;
-  row.macro_type = 1;
-  row.macro_value = 5;
-  ASSERT_GT(SaveKeyAssignment(row), 0);
+  AssignKeyA();
   Keyboard().FailFeatureReads(-1);
   Keyboard().ClearReports();
   EXPECT_EQ(RunWithWaitDialog(WorkerCommand::kKeymapDownload), 1u);

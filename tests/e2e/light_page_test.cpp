@@ -62,18 +62,7 @@ class LightPageE2E : public MainWindowTest {
   void OpenFamilyAModel() {
     fs::path folder = CopyProgramFolder();
     fs::copy_file(fs::path(ORVANE_SOURCE_DIR) / "tests/e2e/data/K150.xml", folder / "layouts/K150.xml");
-    std::ifstream in(folder / "config.xml");
-    std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const std::string model =
-        "    <keyboard name=\"Brindle K150\" device_type=\"150\" device_info=\"K150\">\n"
-        "      <mode value=\"0\" desc=\"USB cable\" vid=\"0x1209\" pid=\"0x0150\" product_name=\"Brindle K150\" "
-        "hid_interface=\"VID_1209&amp;PID_0150&amp;MI_02\"/>\n"
-        "    </keyboard>\n";
-    size_t end = config.find("  </device.info>");
-    ASSERT_NE(end, std::string::npos);
-    config.insert(end, model);
-    std::ofstream(folder / "config.xml") << config;
+    ASSERT_TRUE(AddFamilyAToCatalogue(folder));
     Build();
     keyboard = parts->SimulatedKeyboard();
     Open();

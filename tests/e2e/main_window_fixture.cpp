@@ -1,5 +1,9 @@
 #include "main_window_fixture.h"
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 #include "app/folders.h"
 #include "app/identity.h"
 #include "files/language_texts.h"
@@ -95,6 +99,47 @@ void MainWindowTest::TearDown() {
   Orvane::SetProgramFolder(u"");
   Velum::Manager::SetProgramFolder(u"");
   Orvane::ClearLanguageTextCache();
+}
+
+namespace {
+
+bool EditFile(const fs::path& file, const std::function<bool(std::string&)>& edit) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  if (!edit(text)) return false;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool InsertBefore(const fs::path& file, const std::string& marker, const std::string& text) {
+  return EditFile(file, [&](std::string& content) {
+    const size_t at = content.find(marker);
+    if (at == std::string::npos) return false;
+    content.insert(at, text);
+    return true;
+  });
+}
+
+bool ReplaceFirst(const fs::path& file, const std::string& from, const std::string& to) {
+  return EditFile(file, [&](std::string& content) {
+    const size_t at = content.find(from);
+    if (at == std::string::npos) return false;
+    content = content.substr(0, at) + to + content.substr(at + from.size());
+    return true;
+  });
+}
+
+bool AddFamilyAToCatalogue(const fs::path& program_folder) {
+  return InsertBefore(program_folder / "config.xml", "  </device.info>",
+                      "    <keyboard name=\"Brindle K150\" device_type=\"150\" device_info=\"K150\">\n"
+                      "      <mode value=\"0\" desc=\"USB cable\" vid=\"0x1209\" pid=\"0x0150\" "
+                      "product_name=\"Brindle K150\" hid_interface=\"VID_1209&amp;PID_0150&amp;MI_02\"/>\n"
+                      "    </keyboard>\n");
 }
 
 Velum::MControl* DialogControl(Velum::HWND dialog, unsigned id) {

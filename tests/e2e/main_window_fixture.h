@@ -67,6 +67,14 @@ Velum::MControl* DialogControl(Velum::HWND dialog, unsigned id);
 std::u16string DialogControlText(Velum::HWND dialog, unsigned id);
 Velum::CRect DialogControlRect(Velum::HWND dialog, unsigned id);
 
+// Edits of a copied program folder's files. False when the file cannot be
+// read or does not hold `marker` (`from`).
+bool InsertBefore(const std::filesystem::path& file, const std::string& marker, const std::string& text);
+bool ReplaceFirst(const std::filesystem::path& file, const std::string& from, const std::string& to);
+// The catalogue of a copied program folder gains the family A test keyboard
+// (its layout, tests/e2e/data/K150.xml, is the caller's to place).
+bool AddFamilyAToCatalogue(const std::filesystem::path& program_folder);
+
 class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override;
