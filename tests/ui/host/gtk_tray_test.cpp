@@ -70,10 +70,11 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new TrayEn
 
 // A StatusNotifierWatcher on the private bus, served on a thread of its own:
 // it takes the watcher's name, records the items that register, and calls
-// them for the test.
+// them for the test. It may leave the first registrations unanswered, as a
+// stuck or busy watcher does.
 class FakeWatcher {
  public:
-  FakeWatcher() {
+  explicit FakeWatcher(int unanswered = 0) : unanswered_(unanswered) {
     thread_ = std::thread([this] { Run(); });
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, std::chrono::seconds(10), [&] { return started_; });
@@ -192,6 +193,9 @@ class FakeWatcher {
       }
       g_main_context_iteration(context, TRUE);
     }
+    for (GDBusMethodInvocation* held : held_) {
+      g_dbus_method_invocation_return_dbus_error(held, "org.freedesktop.DBus.Error.Failed", "watcher stopped");
+    }
     if (object) g_dbus_connection_unregister_object(connection_, object);
     if (connection_) {
       g_dbus_connection_close_sync(connection_, nullptr, nullptr);
@@ -210,6 +214,11 @@ class FakeWatcher {
       g_variant_get(parameters, "(&s)", &path);
       std::lock_guard lock(self->mutex_);
       self->items_.emplace_back(sender, path);
+      if (self->unanswered_ > 0) {
+        --self->unanswered_;
+        self->held_.push_back(invocation);
+        return;
+      }
     }
     g_dbus_method_invocation_return_value(invocation, nullptr);
   }
@@ -229,6 +238,8 @@ class FakeWatcher {
   bool started_ = false;
   bool ready_ = false;
   bool stopping_ = false;
+  int unanswered_;                                    // registrations still to leave unanswered
+  std::vector<GDBusMethodInvocation*> held_;          // those left; the watcher's thread only
   std::vector<std::pair<std::string, std::string>> items_;
 };
 
@@ -287,13 +298,9 @@ std::string StringOf(GVariant* dict, const char* key) {
   return g_variant_lookup(dict, key, "&s", &value) ? value : "";
 }
 
-TEST_F(GtkTrayTest, WithAWatcherTheIconRegistersWithItsPictureTipAndMenu) {
-  FakeWatcher watcher;
-  ASSERT_TRUE(watcher.Ready());
-  AddIcon();
-  ASSERT_TRUE(PumpUntil([&] { return !watcher.Items().empty() && IsTrayIconShown(window.hwnd, kTrayId); }));
-  auto [name, path] = watcher.Items().front();
-
+// The registered item as a tray reads it: its picture, tip and menu, and a
+// choice in the menu reaching the window.
+void ExpectCompleteItem(FakeWatcher& watcher, const std::string& name, const std::string& path, LogWindow& window) {
   GVariant* all = watcher.Call(name, path, "org.freedesktop.DBus.Properties", "GetAll",
                                g_variant_new("(s)", "org.kde.StatusNotifierItem"));
   ASSERT_NE(all, nullptr);
@@ -350,6 +357,27 @@ TEST_F(GtkTrayTest, WithAWatcherTheIconRegistersWithItsPictureTipAndMenu) {
   std::vector<Logged> chosen = window.Of(kMenuMessage);
   EXPECT_EQ(chosen[0].wParam, kTrayId);
   EXPECT_EQ(chosen[0].lParam, 100);
+}
+
+
+TEST_F(GtkTrayTest, WithAWatcherTheIconRegistersWithItsPictureTipAndMenu) {
+  FakeWatcher watcher;
+  ASSERT_TRUE(watcher.Ready());
+  AddIcon();
+  ASSERT_TRUE(PumpUntil([&] { return !watcher.Items().empty() && IsTrayIconShown(window.hwnd, kTrayId); }));
+  auto [name, path] = watcher.Items().front();
+  ExpectCompleteItem(watcher, name, path, window);
+}
+
+// As when the indicator missed the watcher: the icon is offered again, whole.
+TEST_F(GtkTrayTest, AnIconTheWatcherDidNotTakeIsOfferedAgain) {
+  FakeWatcher watcher(1);
+  ASSERT_TRUE(watcher.Ready());
+  AddIcon();
+  ASSERT_TRUE(PumpUntil([&] { return watcher.Items().size() == 2 && IsTrayIconShown(window.hwnd, kTrayId); }));
+  auto [name, path] = watcher.Items().back();
+  EXPECT_NE(path, watcher.Items().front().second);
+  ExpectCompleteItem(watcher, name, path, window);
 }
 
 TEST_F(GtkTrayTest, WithoutAWatcherTheFallbackIconShowsInTheTrayUntilAWatcherComes) {

@@ -177,7 +177,13 @@ class GtkBackend : public Backend {
   void PlaceInputMethodCursor(Native* n);
   void FinishDialog(Dialog* d, int response);
   void UpdateTray(Tray* tray, const TrayIconState& state);
-  void RemoveTray(Tray* tray);  // already out of m_tray
+  void MakeIndicator(Tray* tray);
+  void OfferIndicator(Tray* tray);  // and checks on it later (CheckTray)
+  void DropIndicator(Tray* tray);
+  void ShowPicture(Tray* tray);     // the tray's picture and tip on its indicator
+  void FillMenu(Tray* tray);        // the indicator's menu from the tray's items
+  void RemoveTray(Tray* tray);      // already out of m_tray
+  static gboolean CheckTray(gpointer data);
 
   EventSink* m_sink = nullptr;
   bool m_started = false;

@@ -8,11 +8,18 @@
 // and the fallback here is the X11 status icon of before, which passes every
 // click on to the program. The library decides when to fall back and when to
 // return (a watcher may come and go); the two hooks below only make and drop
-// the fallback icon. Threads: the UI thread.
+// the fallback icon.
+//
+// The library looks for a watcher and for its own bus connection at once and
+// may find the watcher first; it then never registers, nor falls back, and
+// the program has no icon at all. A busy machine makes that likely. So an
+// indicator that has neither registered nor fallen back a while after it was
+// offered is made again, at growing intervals. Threads: the UI thread.
 #include <libayatana-appindicator/app-indicator.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -32,8 +39,11 @@ struct GtkBackend::Tray {
   GdkPixbuf* picture = nullptr;       // owned; the icon's picture, null without one
   std::string tip;
   std::string pictureFile;            // the indicator's picture, written for the tray to read
+  std::string pictureName;            // its icon name: the file's name less the type
   unsigned serial = 0;                // names each picture file anew, so trays read it again
   bool registered = false;            // a watcher took the indicator
+  guint check = 0;                    // the source of the next CheckTray, or 0
+  guint checkDelay = 0;               // seconds from an offer to its check
 };
 
 namespace {
@@ -42,6 +52,10 @@ constexpr char kTrayKey[] = "velum-tray";
 constexpr char kItemKey[] = "velum-item";
 constexpr char kNoPictureIcon[] = "application-x-executable";
 constexpr char kPictureType[] = "png";  // the file type trays read by icon name
+// A watcher takes an indicator within milliseconds; one not taken (nor fallen
+// back) after this long is made again, and the wait doubles each time.
+constexpr guint kFirstCheckSeconds = 3;
+constexpr guint kLastCheckSeconds = 60;
 
 // The indicator type: the library's, with the fallback made here.
 struct VelumIndicator {
@@ -119,29 +133,75 @@ bool GtkBackend::SetTrayIcon(HWND hwnd, UINT id, const TrayIconState* state) {
     tray->backend = this;
     tray->hwnd = hwnd;
     tray->id = id;
-    // Trays keep an indicator's name: the first keeps the program's, later
-    // ones (the library may still hold an earlier one) are numbered.
-    std::string indicatorId = ProgramName();
-    if (m_trayCount++ > 0) indicatorId += "-" + std::to_string(m_trayCount);
-    tray->indicator = APP_INDICATOR(g_object_new(velum_indicator_get_type(), "id", indicatorId.c_str(), "category",
-                                                 "ApplicationStatus", nullptr));
-    // The library falls back from the main loop at the earliest, so the
-    // tray is known to the hooks before they can run.
-    g_object_set_data(G_OBJECT(tray->indicator), kTrayKey, tray);
-    g_signal_connect(tray->indicator, "connection-changed", G_CALLBACK(OnIndicatorConnection), tray);
-    tray->menu = gtk_menu_new();
-    g_object_ref_sink(tray->menu);
+    tray->checkDelay = kFirstCheckSeconds;
+    MakeIndicator(tray);
     m_tray[key] = tray;
   } else {
     tray = it->second;
   }
   UpdateTray(tray, *state);
-  if (created) {
-    // The menu completes what the library needs to offer the indicator.
-    app_indicator_set_menu(tray->indicator, GTK_MENU(tray->menu));
-    app_indicator_set_status(tray->indicator, APP_INDICATOR_STATUS_ACTIVE);
-  }
+  if (created) OfferIndicator(tray);
   return true;
+}
+
+void GtkBackend::MakeIndicator(Tray* tray) {
+  // Trays keep an indicator's name: the first keeps the program's, later ones
+  // (the library may still hold an earlier one) are numbered.
+  std::string indicatorId = ProgramName();
+  if (m_trayCount++ > 0) indicatorId += "-" + std::to_string(m_trayCount);
+  tray->indicator = APP_INDICATOR(g_object_new(velum_indicator_get_type(), "id", indicatorId.c_str(), "category",
+                                               "ApplicationStatus", nullptr));
+  // The library falls back from the main loop at the earliest, so the tray is
+  // known to the hooks before they can run.
+  g_object_set_data(G_OBJECT(tray->indicator), kTrayKey, tray);
+  g_signal_connect(tray->indicator, "connection-changed", G_CALLBACK(OnIndicatorConnection), tray);
+  tray->menu = gtk_menu_new();
+  g_object_ref_sink(tray->menu);
+  tray->registered = false;
+}
+
+void GtkBackend::OfferIndicator(Tray* tray) {
+  // The menu completes what the library needs to offer the indicator.
+  app_indicator_set_menu(tray->indicator, GTK_MENU(tray->menu));
+  app_indicator_set_status(tray->indicator, APP_INDICATOR_STATUS_ACTIVE);
+  tray->check = g_timeout_add_seconds(tray->checkDelay, &GtkBackend::CheckTray, tray);
+}
+
+void GtkBackend::DropIndicator(Tray* tray) {
+  if (tray->check != 0) g_source_remove(tray->check);
+  tray->check = 0;
+  // The hooks may still run while the library lets go; they find no tray.
+  g_object_set_data(G_OBJECT(tray->indicator), kTrayKey, nullptr);
+  g_signal_handlers_disconnect_by_data(tray->indicator, tray);
+  if (tray->fallback) {
+    g_signal_handlers_disconnect_by_data(tray->fallback, tray);
+    gtk_status_icon_set_visible(tray->fallback, FALSE);
+    tray->fallback = nullptr;  // the library drops it through the unfallback hook
+  }
+  app_indicator_set_status(tray->indicator, APP_INDICATOR_STATUS_PASSIVE);
+  g_object_unref(tray->indicator);
+  tray->indicator = nullptr;
+  // The library may keep the menu a while longer: its items stop reporting.
+  GList* children = gtk_container_get_children(GTK_CONTAINER(tray->menu));
+  for (GList* child = children; child; child = child->next) g_signal_handlers_disconnect_by_data(child->data, tray);
+  g_list_free(children);
+  g_object_unref(tray->menu);
+  tray->menu = nullptr;
+  tray->registered = false;
+}
+
+gboolean GtkBackend::CheckTray(gpointer data) {
+  auto* tray = static_cast<Tray*>(data);
+  tray->check = 0;
+  if (tray->registered || tray->fallback) return G_SOURCE_REMOVE;
+  GtkBackend* backend = tray->backend;
+  backend->DropIndicator(tray);
+  backend->MakeIndicator(tray);
+  backend->ShowPicture(tray);
+  backend->FillMenu(tray);
+  tray->checkDelay = std::min(tray->checkDelay * 2, kLastCheckSeconds);
+  backend->OfferIndicator(tray);
+  return G_SOURCE_REMOVE;
 }
 
 void GtkBackend::UpdateTray(Tray* tray, const TrayIconState& state) {
@@ -162,26 +222,15 @@ void GtkBackend::UpdateTray(Tray* tray, const TrayIconState& state) {
     std::string file = folder + "/" + name + "." + kPictureType;
     if (gdk_pixbuf_save(tray->picture, file.c_str(), kPictureType, nullptr, nullptr)) {
       tray->pictureFile = file;
-      app_indicator_set_icon_theme_path(tray->indicator, folder.c_str());
-      app_indicator_set_icon_full(tray->indicator, name.c_str(), tray->tip.c_str());
+      tray->pictureName = name;
     }
   }
-  if (tray->pictureFile.empty()) app_indicator_set_icon_full(tray->indicator, kNoPictureIcon, tray->tip.c_str());
+  ShowPicture(tray);
   if (!previous.empty() && previous != tray->pictureFile) unlink(previous.c_str());
-  app_indicator_set_title(tray->indicator, tray->tip.c_str());
 
   if (state.menu != tray->items) {
-    GList* children = gtk_container_get_children(GTK_CONTAINER(tray->menu));
-    for (GList* child = children; child; child = child->next) gtk_widget_destroy(GTK_WIDGET(child->data));
-    g_list_free(children);
-    for (const TrayMenuItem& entry : state.menu) {
-      GtkWidget* item = gtk_menu_item_new_with_mnemonic(MnemonicLabel(entry.text).c_str());
-      g_object_set_data(G_OBJECT(item), kItemKey, GUINT_TO_POINTER(entry.id));
-      g_signal_connect(item, "activate", G_CALLBACK(OnTrayMenuItem), tray);
-      gtk_menu_shell_append(GTK_MENU_SHELL(tray->menu), item);
-      gtk_widget_show(item);
-    }
     tray->items = state.menu;
+    FillMenu(tray);
   }
 
   if (tray->fallback) {
@@ -190,22 +239,31 @@ void GtkBackend::UpdateTray(Tray* tray, const TrayIconState& state) {
   }
 }
 
-void GtkBackend::RemoveTray(Tray* tray) {
-  // The hooks may still run while the library lets go; they find no tray.
-  g_object_set_data(G_OBJECT(tray->indicator), kTrayKey, nullptr);
-  g_signal_handlers_disconnect_by_data(tray->indicator, tray);
-  if (tray->fallback) {
-    g_signal_handlers_disconnect_by_data(tray->fallback, tray);
-    gtk_status_icon_set_visible(tray->fallback, FALSE);
-    tray->fallback = nullptr;  // the library drops it through the unfallback hook
+void GtkBackend::ShowPicture(Tray* tray) {
+  if (!tray->pictureFile.empty()) {
+    app_indicator_set_icon_theme_path(tray->indicator, PictureFolder().c_str());
+    app_indicator_set_icon_full(tray->indicator, tray->pictureName.c_str(), tray->tip.c_str());
+  } else {
+    app_indicator_set_icon_full(tray->indicator, kNoPictureIcon, tray->tip.c_str());
   }
-  app_indicator_set_status(tray->indicator, APP_INDICATOR_STATUS_PASSIVE);
-  g_object_unref(tray->indicator);
-  // The library may keep the menu a while longer: its items stop reporting.
+  app_indicator_set_title(tray->indicator, tray->tip.c_str());
+}
+
+void GtkBackend::FillMenu(Tray* tray) {
   GList* children = gtk_container_get_children(GTK_CONTAINER(tray->menu));
-  for (GList* child = children; child; child = child->next) g_signal_handlers_disconnect_by_data(child->data, tray);
+  for (GList* child = children; child; child = child->next) gtk_widget_destroy(GTK_WIDGET(child->data));
   g_list_free(children);
-  g_object_unref(tray->menu);
+  for (const TrayMenuItem& entry : tray->items) {
+    GtkWidget* item = gtk_menu_item_new_with_mnemonic(MnemonicLabel(entry.text).c_str());
+    g_object_set_data(G_OBJECT(item), kItemKey, GUINT_TO_POINTER(entry.id));
+    g_signal_connect(item, "activate", G_CALLBACK(OnTrayMenuItem), tray);
+    gtk_menu_shell_append(GTK_MENU_SHELL(tray->menu), item);
+    gtk_widget_show(item);
+  }
+}
+
+void GtkBackend::RemoveTray(Tray* tray) {
+  DropIndicator(tray);
   if (tray->picture) g_object_unref(tray->picture);
   if (!tray->pictureFile.empty()) {
     unlink(tray->pictureFile.c_str());
