@@ -1,7 +1,9 @@
-// ScreenCapture over X11: the primary output's part of the root window (the
-// whole root without RandR), read through MIT-SHM where the server offers it
-// and with XGetSubImage into a kept image otherwise, then shrunk to the
-// section with Cairo's nearest-pixel filter.
+// ScreenCapture over X11: the server shrinks the primary output's part of the
+// root window (the whole root without RandR) into a section-sized pixmap with
+// the render extension's nearest-pixel filter, and the section is read from
+// that pixmap through MIT-SHM where the server offers it, with XGetImage
+// otherwise. The screen itself never crosses to this process: copying a whole
+// screen sixty times a second cost more than the lighting it feeds.
 //
 // The capture has a display connection of its own, used only by the thread
 // that captures. X errors on it (a shared-memory attach refused by a remote
@@ -11,11 +13,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
-#include <cairo.h>
+#include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -50,7 +51,7 @@ struct Rect {
 
 class X11ScreenCapture final : public ScreenCapture {
  public:
-  X11ScreenCapture() : section_(std::make_unique<std::array<uint32_t, kSectionPixels>>()) {}
+  X11ScreenCapture() = default;
   ~X11ScreenCapture() override { Close(); }
   X11ScreenCapture(const X11ScreenCapture&) = delete;
   X11ScreenCapture& operator=(const X11ScreenCapture&) = delete;
@@ -64,18 +65,20 @@ class X11ScreenCapture final : public ScreenCapture {
     if (display_ == nullptr) return false;
     tls_display = display_;
     root_ = DefaultRootWindow(display_);
-    Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
-    // The copy reads pixels as 0x00RRGGBB words: a 24-bit true-colour screen.
-    if (DefaultDepth(display_, DefaultScreen(display_)) < 24 || visual->red_mask != 0xFF0000 ||
-        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
+    int event_base = 0, error_base = 0;
+    // The server converts whatever the screen's format into 0xFFRRGGBB words:
+    // an opaque screen drawn into a picture with alpha leaves it full.
+    screen_format_ = XRenderQueryExtension(display_, &event_base, &error_base)
+                         ? XRenderFindVisualFormat(display_, DefaultVisual(display_, DefaultScreen(display_)))
+                         : nullptr;
+    section_format_ = screen_format_ ? XRenderFindStandardFormat(display_, PictStandardARGB32) : nullptr;
+    if (section_format_ == nullptr) {
       Close();
       return false;
     }
-    int event_base = 0, error_base = 0;
     has_randr_ = XRRQueryExtension(display_, &event_base, &error_base);
-    target_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(section_->data()),
-                                                  CAIRO_FORMAT_RGB24, kSectionWidth, kSectionHeight,
-                                                  kSectionWidth * 4);
+    // A resized screen is told, not asked for each frame.
+    XSelectInput(display_, root_, StructureNotifyMask);
     return true;
   }
 
@@ -84,48 +87,56 @@ class X11ScreenCapture final : public ScreenCapture {
     tls_display = display_;
     if (!FollowScreenSize()) return nullptr;
     tls_error = false;
-    bool read = shm_attached_ ? XShmGetImage(display_, root_, image_, area_.x, area_.y, AllPlanes)
-                              : XGetSubImage(display_, root_, area_.x, area_.y, area_.width, area_.height,
-                                             AllPlanes, ZPixmap, image_, 0, 0) != nullptr;
+    XRenderComposite(display_, PictOpSrc, screen_picture_, None, section_picture_, 0, 0, 0, 0, 0, 0,
+                     kSectionWidth, kSectionHeight);
+    bool read = shm_attached_ ? XShmGetImage(display_, pixmap_, image_, 0, 0, AllPlanes)
+                              : XGetSubImage(display_, pixmap_, 0, 0, kSectionWidth, kSectionHeight, AllPlanes,
+                                             ZPixmap, image_, 0, 0) != nullptr;
     if (!read || tls_error) {
       known_root_ = {};  // look at the screen again next time
       return nullptr;
     }
-    Shrink();
-    return section_->data();
+    return reinterpret_cast<const uint32_t*>(image_->data);
   }
 
   void Close() override {
-    DropImage();
-    if (target_ != nullptr) {
-      cairo_surface_destroy(target_);
-      target_ = nullptr;
-    }
+    DropPictures();
     if (display_ != nullptr) {
       XCloseDisplay(display_);
       if (tls_display == display_) tls_display = nullptr;
       display_ = nullptr;
     }
+    screen_format_ = section_format_ = nullptr;
     known_root_ = {};
   }
 
  private:
-  // Makes the kept image match the primary screen when the root window's
-  // size changed (and the first time).
+  // Makes the pictures match the primary screen when the root window's size
+  // changed (and the first time).
   bool FollowScreenSize() {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == ConfigureNotify) known_root_ = {};
+    }
+    if (image_ != nullptr && known_root_.width > 0) return true;
     Window root = 0;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
     if (!XGetGeometry(display_, root_, &root, &x, &y, &width, &height, &border, &depth)) return false;
-    if (image_ != nullptr && static_cast<int>(width) == known_root_.width &&
-        static_cast<int>(height) == known_root_.height) {
-      return true;
-    }
-    DropImage();
+    DropPictures();
     known_root_ = {0, 0, static_cast<int>(width), static_cast<int>(height)};
     area_ = PrimaryArea(known_root_);
     if (area_.width <= 0 || area_.height <= 0) return false;
-    return MakeImage();
+    tls_error = false;
+    bool made = MakePictures() && MakeImage();
+    XSync(display_, False);
+    if (!made || tls_error) {
+      DropPictures();
+      known_root_ = {};
+      return false;
+    }
+    return true;
   }
 
   // The primary output's rectangle, clipped to the root; the root without one.
@@ -154,12 +165,31 @@ class X11ScreenCapture final : public ScreenCapture {
     return area;
   }
 
+  // The root window seen through a transform that puts the area onto the
+  // section, each section pixel the screen pixel at its place; and the pixmap
+  // it is drawn into.
+  bool MakePictures() {
+    XRenderPictureAttributes attributes{};
+    attributes.subwindow_mode = IncludeInferiors;  // the windows on the screen, not the bare root
+    screen_picture_ = XRenderCreatePicture(display_, root_, screen_format_, CPSubwindowMode, &attributes);
+    XTransform transform = {{
+        {XDoubleToFixed(static_cast<double>(area_.width) / kSectionWidth), 0, XDoubleToFixed(area_.x)},
+        {0, XDoubleToFixed(static_cast<double>(area_.height) / kSectionHeight), XDoubleToFixed(area_.y)},
+        {0, 0, XDoubleToFixed(1.0)},
+    }};
+    XRenderSetPictureTransform(display_, screen_picture_, &transform);
+    XRenderSetPictureFilter(display_, screen_picture_, FilterNearest, nullptr, 0);
+    pixmap_ = XCreatePixmap(display_, root_, kSectionWidth, kSectionHeight, section_format_->depth);
+    section_picture_ = XRenderCreatePicture(display_, pixmap_, section_format_, 0, nullptr);
+    return screen_picture_ != 0 && pixmap_ != 0 && section_picture_ != 0;
+  }
+
+  // The image the section is read into: shared with the server where it can.
   bool MakeImage() {
-    const int screen = DefaultScreen(display_);
-    Visual* visual = DefaultVisual(display_, screen);
-    const unsigned depth = DefaultDepth(display_, screen);
+    Visual* visual = DefaultVisual(display_, DefaultScreen(display_));  // only its masks are looked at
+    const unsigned depth = static_cast<unsigned>(section_format_->depth);
     if (XShmQueryExtension(display_)) {
-      image_ = XShmCreateImage(display_, visual, depth, ZPixmap, nullptr, &shm_, area_.width, area_.height);
+      image_ = XShmCreateImage(display_, visual, depth, ZPixmap, nullptr, &shm_, kSectionWidth, kSectionHeight);
       if (image_ != nullptr) {
         shm_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * image_->height,
                             IPC_CREAT | 0600);
@@ -173,7 +203,7 @@ class X11ScreenCapture final : public ScreenCapture {
           shmctl(shm_.shmid, IPC_RMID, nullptr);
           if (attached && !tls_error) {
             shm_attached_ = true;
-            return MakeSource();
+            return ImageIsWords();
           }
           if (shm_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(shm_.shmaddr);
         }
@@ -181,37 +211,35 @@ class X11ScreenCapture final : public ScreenCapture {
         XDestroyImage(image_);
         image_ = nullptr;
         shm_ = {};
+        tls_error = false;  // a refused attach is not the capture's failure
       }
     }
     // A server without shared memory (or one far away): plain copies into a kept image.
-    const int bytes_per_line = area_.width * 4;
-    char* data = static_cast<char*>(malloc(static_cast<size_t>(bytes_per_line) * area_.height));
+    const int bytes_per_line = kSectionWidth * 4;
+    char* data = static_cast<char*>(malloc(static_cast<size_t>(bytes_per_line) * kSectionHeight));
     if (data == nullptr) return false;
-    image_ = XCreateImage(display_, visual, depth, ZPixmap, 0, data, area_.width, area_.height, 32, bytes_per_line);
+    image_ = XCreateImage(display_, visual, depth, ZPixmap, 0, data, kSectionWidth, kSectionHeight, 32,
+                          bytes_per_line);
     if (image_ == nullptr) {
       free(data);
       return false;
     }
-    return MakeSource();
+    return ImageIsWords();
   }
 
-  bool MakeSource() {
-    if (image_->bits_per_pixel != 32 || image_->byte_order != LSBFirst ||
-        image_->bytes_per_line != cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, area_.width)) {
-      DropImage();
-      return false;
-    }
-    source_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image_->data),
-                                                  CAIRO_FORMAT_RGB24, area_.width, area_.height,
-                                                  image_->bytes_per_line);
-    return cairo_surface_status(source_) == CAIRO_STATUS_SUCCESS;
+  // The section is the image's pixels as they are: 0xAARRGGBB words in this
+  // machine's order, row after row.
+  bool ImageIsWords() const {
+    return image_->bits_per_pixel == 32 && image_->byte_order == LSBFirst &&
+           image_->bytes_per_line == kSectionWidth * 4;
   }
 
-  void DropImage() {
-    if (source_ != nullptr) {
-      cairo_surface_destroy(source_);
-      source_ = nullptr;
-    }
+  void DropPictures() {
+    if (section_picture_ != 0) XRenderFreePicture(display_, section_picture_);
+    if (screen_picture_ != 0) XRenderFreePicture(display_, screen_picture_);
+    if (pixmap_ != 0) XFreePixmap(display_, pixmap_);
+    section_picture_ = screen_picture_ = 0;
+    pixmap_ = 0;
     if (image_ == nullptr) return;
     if (shm_attached_) {
       XShmDetach(display_, &shm_);
@@ -225,32 +253,19 @@ class X11ScreenCapture final : public ScreenCapture {
     image_ = nullptr;
   }
 
-  // The screen into the section: each section pixel is the screen pixel at its place.
-  void Shrink() {
-    cairo_surface_mark_dirty(source_);
-    cairo_t* cr = cairo_create(target_);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_scale(cr, static_cast<double>(kSectionWidth) / area_.width,
-                static_cast<double>(kSectionHeight) / area_.height);
-    cairo_set_source_surface(cr, source_, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(target_);
-    for (uint32_t& pixel : *section_) pixel |= 0xFF000000u;
-  }
-
   Display* display_ = nullptr;
   Window root_ = 0;
   bool has_randr_ = false;
-  Rect known_root_;                       // the root's size the image was made for
-  Rect area_;                             // the primary screen in root coordinates
-  XImage* image_ = nullptr;
+  XRenderPictFormat* screen_format_ = nullptr;   // the root window's
+  XRenderPictFormat* section_format_ = nullptr;  // 0xAARRGGBB, depth 32
+  Rect known_root_;                              // the root's size the pictures were made for
+  Rect area_;                                    // the primary screen in root coordinates
+  Picture screen_picture_ = 0;                   // the root, transformed onto the section
+  Pixmap pixmap_ = 0;                            // the section on the server
+  Picture section_picture_ = 0;                  // over pixmap_
+  XImage* image_ = nullptr;                      // the section read back
   XShmSegmentInfo shm_{};
   bool shm_attached_ = false;
-  cairo_surface_t* source_ = nullptr;     // over image_'s pixels
-  cairo_surface_t* target_ = nullptr;     // over section_
-  std::unique_ptr<std::array<uint32_t, kSectionPixels>> section_;
 };
 
 }  // namespace

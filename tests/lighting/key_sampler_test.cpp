@@ -98,6 +98,37 @@ TEST(ScreenReducer, CellsAreTheMeansOfTheirPartOfTheSection) {
   EXPECT_EQ(cells[1], 0xFF000000u | (255 * 26 / 27) << 16 | (255 / 27) << 8);
 }
 
+// The packed sums against the plain mean of each channel, on noise and on
+// white (the largest sums: no channel may carry into the next).
+TEST(ScreenReducer, CellsAreThePlainMeansOfEachChannel) {
+  std::vector<uint32_t> noise(ScreenCapture::kSectionPixels);
+  uint32_t seed = 12345;
+  for (uint32_t& pixel : noise) pixel = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+  std::vector<uint32_t> white(ScreenCapture::kSectionPixels, 0xFFFFFFFFu);
+  const std::vector<uint32_t>* sections[] = {&noise, &white};
+  for (const std::vector<uint32_t>* section : sections) {
+    ScreenCells cells{};
+    ReduceSection(section->data(), cells);
+    for (int r = 0; r < kScreenCellRows; ++r) {
+      for (int c = 0; c < kScreenCellColumns; ++c) {
+        const int top = r * ScreenCapture::kSectionHeight / kScreenCellRows;
+        const int bottom = (r + 1) * ScreenCapture::kSectionHeight / kScreenCellRows;
+        const int left = c * ScreenCapture::kSectionWidth / kScreenCellColumns;
+        const int right = (c + 1) * ScreenCapture::kSectionWidth / kScreenCellColumns;
+        uint64_t sums[3] = {};
+        for (int y = top; y < bottom; ++y)
+          for (int x = left; x < right; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+              sums[channel] += (*section)[y * ScreenCapture::kSectionWidth + x] >> (8 * channel) & 0xFF;
+        const uint64_t count = static_cast<uint64_t>((bottom - top) * (right - left));
+        const uint32_t mean = 0xFF000000u | static_cast<uint32_t>(sums[2] / count) << 16 |
+                              static_cast<uint32_t>(sums[1] / count) << 8 | static_cast<uint32_t>(sums[0] / count);
+        ASSERT_EQ(cells[r * kScreenCellColumns + c], mean) << c << "," << r;
+      }
+    }
+  }
+}
+
 TEST(ScreenReducer, TheGridTakesCellsColumnByColumnAndRepeatsTheLastOneOutside) {
   ScreenCells cells{};
   for (int r = 0; r < kScreenCellRows; ++r)
