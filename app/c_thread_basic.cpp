@@ -74,7 +74,10 @@ bool CThreadBasic::IsRunning() const {
 
 void CThreadBasic::Wake() {
   std::lock_guard lock(mutex_);
-  wake_.notify_all();
+  // Between steps the thread sleeps its interval whatever it is told; only a
+  // resting thread has something to hear (a stream of updates would otherwise
+  // wake it for nothing each time).
+  if (resting_) wake_.notify_all();
 }
 
 void CThreadBasic::SetWorkCheck(std::function<bool()> has_work) {

@@ -61,13 +61,15 @@ inline std::u16string UseProgramFolder() {
   return folder;
 }
 
-inline bool Pump(const std::function<bool()>& done, int bound_ms) {
+// `poll_ms` bounds each wait for a message: how soon a condition set by
+// another thread is seen, and how often the window thread wakes for it.
+inline bool Pump(const std::function<bool()>& done, int bound_ms, int poll_ms = 2) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
   for (;;) {
     if (!Velum::Headless::PumpMessages()) return false;
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    Velum::WaitMessage(2);
+    Velum::WaitMessage(static_cast<Velum::DWORD>(poll_ms));
   }
 }
 

@@ -3,9 +3,11 @@
 // whole main window runs in this process on the headless window system with
 // the simulated T880 on its cable. Prints how many of them reached the
 // keyboard as frames, and at what rate (goal: the keyboard's 62 a second, the
-// excess coalesced), and the processor time of the process meanwhile (goal:
-// at most 2 % of one core; the figure includes the client and the simulated
-// keyboard, so it is an upper bound).
+// excess coalesced), and the processor time of the process meanwhile less the
+// client's own (goal: at most 2 % of one core; the figure includes the
+// simulated keyboard, so it is an upper bound). In the paced run the bench's
+// window thread looks at the client's progress only every 50 ms, so that its
+// polling does not count as the program's work.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdlib.h>
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,6 +49,12 @@ namespace C = OrvaneTest::SdkClient;
 namespace Headless = Velum::Headless;
 
 constexpr int kUpdates = 1000;
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 double CpuSeconds() {
   rusage usage{};
@@ -127,11 +136,13 @@ int main() {
     auto run = [&](const char* what, int gap_us) {
       std::atomic<bool> sent{false};
       std::atomic<bool> failed{false};
+      std::atomic<double> client_cpu{0};
       Clock::time_point burst_end;
       const int frames_before = Frames(keyboard);
       const double cpu_before = CpuSeconds();
       const Clock::time_point start = Clock::now();
       std::thread client([&] {
+        const double cpu_at_start = ThreadCpuSeconds();
         const int fd = Connect(port);
         if (fd < 0 || !SendAll(fd, C::Packet(0, 40, C::U32Data(3)))) {
           failed = true;
@@ -144,6 +155,7 @@ int main() {
           if (gap_us > 0) std::this_thread::sleep_until(start + std::chrono::microseconds(gap_us) * (i + 1));
         }
         burst_end = Clock::now();
+        client_cpu = ThreadCpuSeconds() - cpu_at_start;
         sent = true;
         // Held open until the server has read the last update.
         char answer[64];
@@ -154,7 +166,9 @@ int main() {
         }
         close(fd);
       });
-      BenchWindow::Pump([&] { return sent.load(); }, 60000);
+      // A burst is over in milliseconds; a paced run is watched less often.
+      const int poll_ms = gap_us > 0 ? 50 : 2;
+      BenchWindow::Pump([&] { return sent.load(); }, 60000, poll_ms);
       // The keyboard gets the last frame once the worker's next steps have passed.
       int frames = Frames(keyboard);
       Clock::time_point last_change = Clock::now();
@@ -165,8 +179,8 @@ int main() {
           last_change = Clock::now();
         }
         return Clock::now() - last_change > std::chrono::milliseconds(300);
-      }, 10000);
-      const double cpu = CpuSeconds() - cpu_before;
+      }, 10000, poll_ms);
+      const double cpu = CpuSeconds() - cpu_before - client_cpu;
       const double seconds = std::chrono::duration<double>(std::max(last_change, burst_end) - start).count();
       client.join();
       if (failed) {
@@ -177,8 +191,8 @@ int main() {
       const int taken = frames - frames_before;
       const double sending = std::chrono::duration<double>(burst_end - start).count();
       std::printf("%s: %d LED updates sent in %.3f s; %d frames reached the keyboard in %.3f s, %.1f a second "
-                  "(goal: at most 62, the rest coalesced); processor time of the process %.1f %% of one core "
-                  "(goal: <= 2 %%; the client and the simulated keyboard included)\n",
+                  "(goal: at most 62, the rest coalesced); processor time of the program %.1f %% of one core "
+                  "(goal: <= 2 %%; the simulated keyboard included)\n",
                   what, kUpdates, sending, taken, seconds, seconds > 0 ? taken / seconds : 0.0,
                   seconds > 0 ? 100.0 * cpu / seconds : 0.0);
       std::fflush(stdout);
