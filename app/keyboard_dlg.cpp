@@ -321,7 +321,8 @@ int KeyboardDlg::OnInitDialog() {
   lighting_restore_.Start();
   QueueCommand(WorkerCommand::kSoftwareCheck);
   QueueCommand(WorkerCommand::kFirstScan);
-  StartSdkServer();
+  if (parts_.SdkServerRequested() || SdkServerEnabledSetting()) StartSdkServer();
+  AttachSdkSwitch();
   return 1;
 }
 
@@ -337,8 +338,22 @@ void KeyboardDlg::AttachUpdates() {
                             [this](int status) { update_buttons_.OnFirmwareButton(hwnd_, status); });
 }
 
-void KeyboardDlg::StartSdkServer() {
-  if (!parts_.SdkServerRequested() && !SdkServerEnabledSetting()) return;
+// The settings page's box turns the server on and off for good: the setting
+// follows what took effect.
+void KeyboardDlg::AttachSdkSwitch() {
+  auto* config = dynamic_cast<ConfigPage*>(pages_.At(Page::kConfig));
+  if (config == nullptr) return;
+  config->SetSdkServerSwitch([this] { return sdk_ != nullptr; },
+                             [this](bool on) {
+                               using Result = ConfigPage::SdkSwitchResult;
+                               if (on && sdk_ == nullptr && !StartSdkServer()) return Result::kCannotListen;
+                               if (!on) sdk_.reset();
+                               return WriteSetting(u"sdk_server", on ? u"1" : u"0") ? Result::kDone
+                                                                                     : Result::kNotStored;
+                             });
+}
+
+bool KeyboardDlg::StartSdkServer() {
   SdkKeyboardHooks hooks;
   hooks.model_name = [this] {
     std::lock_guard lock(model_name_mutex_);
@@ -358,9 +373,10 @@ void KeyboardDlg::StartSdkServer() {
   if (!server->Start(address)) {
     fprintf(stderr, "Orvane: the SDK server cannot listen on %s:%u: %s\n", address.address.c_str(),
             static_cast<unsigned>(address.port), server->Error().c_str());
-    return;
+    return false;
   }
   sdk_ = std::move(server);
+  return true;
 }
 
 void KeyboardDlg::OnOutsideLighting(int32_t mode, bool new_effect) {

@@ -151,7 +151,8 @@ class KeyboardDlg : public Velum::MDialog, public CThreadBasic, public KeyboardD
   void RunPayloadAction(int payload_id);
   void RefreshPages();
   // The SDK server, when the setting or the command line asks for it.
-  void StartSdkServer();
+  bool StartSdkServer();  // false when it cannot listen
+  void AttachSdkSwitch();
   // The SDK server or the command line stored a mode as the current effect:
   // shown and sent as a choice on the light page would be.
   void OnOutsideLighting(int32_t mode, bool new_effect);

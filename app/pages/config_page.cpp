@@ -61,6 +61,9 @@ constexpr int kResetQuestion = 167;
 constexpr int kResetTitle = 168;
 constexpr int kLanguageName = 1500;  // each language file's name for its own language
 constexpr int kStartOnLoginFailed = 1515;
+constexpr int kSdkServerText = 1519;
+constexpr int kSdkServerCannotListen = 1520;
+constexpr int kSdkServerNotStored = 1521;
 constexpr int kResetIncomplete = 1516;
 constexpr int kRestoreFailed = 1518;
 
@@ -150,6 +153,12 @@ void ConfigPage::Build(Velum::MDialog&, Velum::MTabLayout* container) {
   start_on_login_->SetTextColor(kWhite);
   start_on_login_->SetCheck(services_.start_on_login->IsEnabled() ? 1 : 0);
 
+  sdk_server_ = Create<Velum::CCheckButton>(*container, u"CCheckButton", kSdkServerId);
+  sdk_server_->SetImage(u"btn_checkbox.png", 8);
+  sdk_server_->SetFontWidth(14);
+  sdk_server_->SetTextColor(kWhite);
+  ShowSdkServer();
+
   maintenance_caption_ = MakeCaption(*container, kMaintenanceCaptionId);
   restore_keys_ = MakeButton<Velum::MButton>(*container, u"MButton", kRestoreKeysId);
   factory_reset_ = MakeButton<Velum::MButton>(*container, u"MButton", kFactoryResetId);
@@ -182,6 +191,7 @@ void ConfigPage::Layout(const CRect&, const CRect& area) {
   place(language_caption_, 0, caption, kColumnWidth, 30);
   place(languages_, 0, first_row, kColumnWidth, 38);
   place(start_on_login_, 0, second_row + 6, kColumnWidth, 24);
+  place(sdk_server_, 0, second_row + 44, kColumnWidth, 24);
   place(maintenance_caption_, 1, caption, kColumnWidth, 30);
   place(restore_keys_, 1, first_row + 1, kButtonWidth, 36);
   place(factory_reset_, 1, second_row, kButtonWidth, 36);
@@ -203,6 +213,17 @@ void ConfigPage::OnShown() {
   PlaceKeyboardView();
   // The entry may have been changed outside the program since the page was built.
   if (start_on_login_ != nullptr) start_on_login_->SetCheck(services_.start_on_login->IsEnabled() ? 1 : 0);
+  ShowSdkServer();
+}
+
+void ConfigPage::ShowSdkServer() {
+  if (sdk_server_ != nullptr) sdk_server_->SetCheck(sdk_running_ && sdk_running_() ? 1 : 0);
+}
+
+void ConfigPage::SetSdkServerSwitch(std::function<bool()> running, std::function<SdkSwitchResult(bool)> set) {
+  sdk_running_ = std::move(running);
+  sdk_set_ = std::move(set);
+  ShowSdkServer();
 }
 
 void ConfigPage::SetFirmwareButtonVisible(bool visible) {
@@ -232,6 +253,7 @@ void ConfigPage::ApplyTexts() {
   if (background_ == nullptr) return;
   const std::pair<Velum::MControlFont*, int> titles[] = {
       {language_caption_, kLanguageCaption},  {start_on_login_, kStartOnLoginText},
+      {sdk_server_, kSdkServerText},
       {maintenance_caption_, kMaintenanceCaption}, {restore_keys_, kRestoreKeysText},
       {factory_reset_, kFactoryResetText},    {update_caption_, kUpdateCaption},
       {software_, kSoftwareUpdateText},       {firmware_, kFirmwareUpdateText},
@@ -272,6 +294,9 @@ int ConfigPage::OnMessage(unsigned id, unsigned code, unsigned wParam, intptr_t)
     case kStartOnLoginId:
       if (click || code == Velum::kNotifyCheck) SetStartOnLogin(start_on_login_->GetCheck() != 0);
       return 1;
+    case kSdkServerId:
+      if (click || code == Velum::kNotifyCheck) SetSdkServer(sdk_server_->GetCheck() != 0);
+      return 1;
     case kRestoreKeysId:
       if (click) RestoreKeyAssignments();
       return 1;
@@ -295,6 +320,15 @@ void ConfigPage::SetStartOnLogin(bool on) {
   bool done = on ? service.Enable() : service.Disable();
   if (start_on_login_ != nullptr) start_on_login_->SetCheck(service.IsEnabled() ? 1 : 0);
   if (!done) host_.ShowMessageBox(Text(kStartOnLoginText), Text(kStartOnLoginFailed), CUIMessageBox::kStyleOk);
+}
+
+void ConfigPage::SetSdkServer(bool on) {
+  const SdkSwitchResult result = sdk_set_ ? sdk_set_(on) : SdkSwitchResult::kDone;
+  ShowSdkServer();
+  if (result == SdkSwitchResult::kDone) return;
+  host_.ShowMessageBox(Text(kSdkServerText),
+                       Text(result == SdkSwitchResult::kCannotListen ? kSdkServerCannotListen : kSdkServerNotStored),
+                       CUIMessageBox::kStyleOk);
 }
 
 // Only a plain yes goes ahead: a box closed by anything else (a rescan closes
@@ -328,6 +362,9 @@ bool ConfigPage::FactoryReset() {
   host_.State().light_sub_option = 0;
   services_.start_on_login->Disable();
   if (start_on_login_ != nullptr) start_on_login_->SetCheck(services_.start_on_login->IsEnabled() ? 1 : 0);
+  // Other programs are let in only when asked for again.
+  if (sdk_set_) sdk_set_(false);
+  ShowSdkServer();
 
   // Without a catalogued model only the preferences are reset.
   if (!host_.Catalogue().Modes().empty()) ResetDatabase();

@@ -1,10 +1,11 @@
-// ConfigPage: language, start on login, restoring the key assignments or the
-// factory settings, updates.
+// ConfigPage: language, start on login, letting other programs drive the
+// lighting, restoring the key assignments or the factory settings, updates.
 //
 // Controls (texts of section KB.DIALOG): the background area 244; the
 // language caption 245 (150) over the language list 246, which offers every
 // shipped language under its own name (text 1500 of its own file) with the
-// language id as data; the start-on-login box 247 (151); under the
+// language id as data; the start-on-login box 247 (151); the SDK server's
+// box 253 (1519); under the
 // maintenance caption (154) the buttons 248 restore key assignments (152) and
 // 249 factory reset (153); under the update caption (155) the update buttons
 // 250 (156) and 251 (157); the keyboard view 252 in the lighting mode (102)
@@ -21,11 +22,14 @@
 //                          profile is shown and applied again
 //   249 confirmed          "exit_mode" 0; the system's language when shipped,
 //                          else English; slot back to the first; no start on
-//                          login; with a catalogued model: the database file
+//                          login; the SDK server off; with a catalogued model: the database file
 //                          deleted and made anew, the layout read again, the
 //                          assignments applied, worker command 10 with the
 //                          wait dialog
 //   250, 251 clicked       the update service's handlers, with the button's status
+//   253 clicked            the SDK server starts or stops, and the setting
+//                          "sdk_server" follows; when it cannot listen, the
+//                          box shows what is and a message says so
 //
 // Window thread only.
 #pragma once
@@ -65,6 +69,7 @@ class ConfigPage final : public MainPage {
   static constexpr unsigned kSoftwareUpdateId = 250;
   static constexpr unsigned kFirmwareUpdateId = 251;
   static constexpr unsigned kKeyboardViewId = 252;
+  static constexpr unsigned kSdkServerId = 253;
   // The group captions, in the range of this page's texts.
   static constexpr unsigned kMaintenanceCaptionId = 1590;
   static constexpr unsigned kUpdateCaptionId = 1591;
@@ -94,10 +99,16 @@ class ConfigPage final : public MainPage {
   Velum::UpgradeButton* SoftwareButton() const { return software_; }
   Velum::UpgradeButton* FirmwareButton() const { return firmware_; }
 
+  // The SDK server's switch (box 253): whether it runs, and turning it on or
+  // off. Without them the box stays empty and does nothing.
+  enum class SdkSwitchResult { kDone, kCannotListen, kNotStored };
+  void SetSdkServerSwitch(std::function<bool()> running, std::function<SdkSwitchResult(bool on)> set);
+
   // ---- what the controls do ----
   // Makes `lcid` the interface language of every window and stores it.
   void ChooseLanguage(int lcid);
   void SetStartOnLogin(bool on);
+  void SetSdkServer(bool on);
   // Each asks first; true when it went ahead.
   bool RestoreKeyAssignments();
   bool FactoryReset();
@@ -108,6 +119,7 @@ class ConfigPage final : public MainPage {
   // The keyboard view under the page's top edge; the layout loader places
   // it by the layout file's numbers, which know nothing of this page.
   void PlaceKeyboardView();
+  void ShowSdkServer();  // the box as the server is
   void ResetDatabase();
   bool Confirm(int title, int text);
 
@@ -115,11 +127,14 @@ class ConfigPage final : public MainPage {
   Services services_;
   std::function<void(int)> software_handler_;
   std::function<void(int)> firmware_handler_;
+  std::function<bool()> sdk_running_;
+  std::function<SdkSwitchResult(bool)> sdk_set_;
 
   Velum::CArea* background_ = nullptr;
   Velum::MText* language_caption_ = nullptr;
   Velum::MComboBox* languages_ = nullptr;
   Velum::CCheckButton* start_on_login_ = nullptr;
+  Velum::CCheckButton* sdk_server_ = nullptr;
   Velum::MText* maintenance_caption_ = nullptr;
   Velum::MButton* restore_keys_ = nullptr;
   Velum::MButton* factory_reset_ = nullptr;

@@ -11,16 +11,21 @@
 
 #include <string>
 
+#include "app/c_ui_message_box.h"
 #include "app/keyboard_dlg.h"
 #include "app/main_window_state.h"
+#include "app/pages/config_page.h"
 #include "app/pages/light_effect.h"
 #include "app/sdk_server.h"
 #include "app/settings.h"
+#include "files/language_texts.h"
 #include "lighting/sdk_test_client.h"
 #include "main_window_fixture.h"
 #include "platform/tcp_server.h"
 #include "sim/sim_keyboard.h"
 #include "store/light_store.h"
+#include "ui/controls/c_check_button.h"
+#include "ui/host/headless/headless_input.h"
 #include "ui/text.h"
 
 namespace OrvaneTest {
@@ -69,12 +74,17 @@ class Connection {
 
 class SdkServerE2E : public MainWindowTest {
  protected:
-  void OpenWithServer() {
-    // A port nobody listens on now, so that runs side by side do not meet.
+  // A port nobody listens on now, so that runs side by side do not meet.
+  uint16_t FreePort() {
     TcpServer probe([] { return nullptr; });
-    ASSERT_TRUE(probe.Start({}));
+    if (!probe.Start({})) return 0;
     const uint16_t port = probe.Port();
     probe.Stop();
+    return port;
+  }
+  void OpenWithServer() {
+    const uint16_t port = FreePort();
+    ASSERT_NE(port, 0);
     ReadSetting(u"sdk_server");  // creates the settings key
     ASSERT_TRUE(WriteSetting(u"sdk_server", u"1"));
     ASSERT_TRUE(WriteSetting(u"sdk_port", Velum::Utf8ToUtf16(std::to_string(port))));
@@ -92,6 +102,62 @@ class SdkServerE2E : public MainWindowTest {
 TEST_F(SdkServerE2E, OffUnlessTheSettingOrTheCommandLineAsks) {
   Open();
   EXPECT_EQ(window->Sdk(), nullptr);
+}
+
+// The settings page's box: the server starts and stops at once, and the
+// setting follows; a port taken by another program leaves it off and says so.
+TEST_F(SdkServerE2E, TheSettingsPageBoxLetsOtherProgramsInAndOut) {
+  const uint16_t port = FreePort();
+  ASSERT_NE(port, 0);
+  ReadSetting(u"sdk_server");  // creates the settings key
+  ASSERT_TRUE(WriteSetting(u"sdk_port", Velum::Utf8ToUtf16(std::to_string(port))));
+  Open();
+  window->SelectPage(Page::kConfig);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Visible(ConfigPage::kSdkServerId));
+  auto* box = dynamic_cast<Velum::CCheckButton*>(Control(ConfigPage::kSdkServerId));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetCheck(), 0);
+
+  auto click_box = [&] {
+    Click(ConfigPage::kSdkServerId);
+    Velum::Headless::PumpMessages();
+  };
+  click_box();
+  ASSERT_NE(window->Sdk(), nullptr);
+  EXPECT_EQ(box->GetCheck(), 1);
+  EXPECT_EQ(ReadSetting(u"sdk_server"), 1);
+  {
+    Connection client(port);
+    ASSERT_TRUE(client.Connected());
+    EXPECT_EQ(C::Reader(client.Ask(C::Packet(0, 0))).U32(), 1u) << "one controller";
+  }
+
+  click_box();
+  EXPECT_EQ(window->Sdk(), nullptr);
+  EXPECT_EQ(box->GetCheck(), 0);
+  EXPECT_EQ(ReadSetting(u"sdk_server"), 0);
+  EXPECT_FALSE(Connection(port).Connected());
+
+  // Another program on the port.
+  TcpServer other([] { return nullptr; });
+  TcpServerOptions taken;
+  taken.port = port;
+  ASSERT_TRUE(other.Start(taken));
+  std::u16string said;
+  ModalScript script([&] {
+    Velum::HWND shown = Velum::FindWindow(u"VelumClient", u"MessageBox");
+    if (shown == nullptr || Velum::Headless::PresentCount(shown) == 0) return false;
+    said = DialogControlText(shown, CUIMessageBox::kMessageId);
+    Velum::CRect button = DialogControlRect(shown, CUIMessageBox::kConfirmId);
+    Velum::Headless::ClickAt(shown, button.CenterPoint().x, button.CenterPoint().y);
+    return true;
+  });
+  click_box();
+  EXPECT_EQ(said, GetText(kDialogSection, 1520, 1033));
+  EXPECT_EQ(window->Sdk(), nullptr);
+  EXPECT_EQ(box->GetCheck(), 0);
+  EXPECT_EQ(ReadSetting(u"sdk_server"), 0);
 }
 
 TEST_F(SdkServerE2E, TheLayoutIsOneControllerAndChangesReachTheKeyboard) {

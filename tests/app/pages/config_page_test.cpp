@@ -137,6 +137,7 @@ TEST_F(ConfigPageTest, ShowsItsControlsWithTheirTextsAndEveryShippedLanguage) {
       {ConfigPage::kRestoreKeysId, 152},     {ConfigPage::kFactoryResetId, 153},
       {ConfigPage::kMaintenanceCaptionId, 154}, {ConfigPage::kUpdateCaptionId, 155},
       {ConfigPage::kSoftwareUpdateId, 156},  {ConfigPage::kFirmwareUpdateId, 157},
+      {ConfigPage::kSdkServerId, 1519},
   };
   for (const auto& t : titled) EXPECT_EQ(Title(t.id), Text(t.text)) << t.id;
 
@@ -159,7 +160,7 @@ TEST_F(ConfigPageTest, ShowsItsControlsWithTheirTextsAndEveryShippedLanguage) {
 
   // Every control on the page area; none over another but on the background.
   const unsigned ids[] = {ConfigPage::kKeyboardViewId,   ConfigPage::kLanguageCaptionId, ConfigPage::kLanguageListId,
-                          ConfigPage::kStartOnLoginId,   ConfigPage::kMaintenanceCaptionId,
+                          ConfigPage::kStartOnLoginId,   ConfigPage::kSdkServerId, ConfigPage::kMaintenanceCaptionId,
                           ConfigPage::kRestoreKeysId,    ConfigPage::kFactoryResetId,    ConfigPage::kUpdateCaptionId,
                           ConfigPage::kSoftwareUpdateId, ConfigPage::kFirmwareUpdateId};
   const CRect background = Control(ConfigPage::kBackgroundId)->GetRect();
@@ -223,6 +224,48 @@ TEST_F(ConfigPageTest, StartOnLoginFollowsTheEntryReadWhole) {
   EXPECT_EQ(box->GetCheck(), 0);
   ASSERT_EQ(host.message_boxes.size(), 1u);
   EXPECT_EQ(host.message_boxes[0].text, Text(1515));
+}
+
+// The box shows whether the server runs, whatever the click asked; a server
+// that cannot listen, or a setting that cannot be stored, is said.
+TEST_F(ConfigPageTest, TheSdkServerBoxTurnsTheServerOnAndOff) {
+  Open();
+  auto* box = Control<Velum::CCheckButton>(ConfigPage::kSdkServerId);
+  Click(ConfigPage::kSdkServerId);
+  EXPECT_EQ(box->GetCheck(), 0) << "no switch, no server";
+
+  bool running = true;
+  using Result = ConfigPage::SdkSwitchResult;
+  Result next = Result::kDone;
+  std::vector<bool> asked;
+  page->SetSdkServerSwitch([&] { return running; },
+                           [&](bool on) {
+                             asked.push_back(on);
+                             if (next != Result::kCannotListen) running = on;
+                             return next;
+                           });
+  EXPECT_EQ(box->GetCheck(), 1) << "started from the command line or the setting";
+  Click(ConfigPage::kSdkServerId);
+  EXPECT_EQ(box->GetCheck(), 0);
+  next = Result::kCannotListen;
+  Click(ConfigPage::kSdkServerId);
+  EXPECT_EQ(box->GetCheck(), 0);
+  next = Result::kNotStored;
+  Click(ConfigPage::kSdkServerId);
+  EXPECT_EQ(box->GetCheck(), 1) << "on for now, though not stored";
+  EXPECT_EQ(asked, (std::vector<bool>{false, true, true}));
+  ASSERT_EQ(host.message_boxes.size(), 2u);
+  EXPECT_EQ(host.message_boxes[0].title, Text(1519));
+  EXPECT_EQ(host.message_boxes[0].text, Text(1520));
+  EXPECT_EQ(host.message_boxes[1].text, Text(1521));
+
+  // A factory reset lets no other program in.
+  next = Result::kDone;
+  host.message_box_answer = 1;
+  Click(ConfigPage::kFactoryResetId);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(box->GetCheck(), 0);
+  EXPECT_EQ(asked.back(), false);
 }
 
 TEST_F(ConfigPageTest, RestoringTheKeyAssignmentsTouchesOnlyTheCurrentProfile) {
