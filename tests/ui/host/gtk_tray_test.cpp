@@ -321,9 +321,14 @@ void ExpectCompleteItem(FakeWatcher& watcher, const std::string& name, const std
   g_variant_unref(all);
 
   // The menu as the tray reads it: the two items, in order, with their mnemonics.
-  GVariant* layout = watcher.Call(name, menu, "com.canonical.dbusmenu", "GetLayout",
-                                  g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)));
-  ASSERT_NE(layout, nullptr);
+  // The menu's own object comes onto the bus on its own time, maybe after the
+  // item registered: a tray asks again, and so does the test.
+  GVariant* layout = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    layout = watcher.Call(name, menu, "com.canonical.dbusmenu", "GetLayout",
+                          g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)));
+    return layout != nullptr;
+  }));
   GVariant* root = g_variant_get_child_value(layout, 1);
   GVariant* children = g_variant_get_child_value(root, 2);
   std::vector<std::string> labels;
