@@ -441,11 +441,13 @@ void KeyboardDlg::ConnectRequests() {
 }
 
 bool KeyboardDlg::LoadLayout(int32_t device_type) {
+  const int32_t before = state_.current_model;
   bool loaded = catalogue_.LoadLayout(device_type);
   state_.current_model = catalogue_.CurrentDeviceType();
   state_.PublishLayout(catalogue_.Layout());
   NoteModelName();
   SetCurrentLightingMode(state_.lighting_mode);
+  if (sdk_ != nullptr && state_.current_model != before) sdk_->DeviceListUpdated();
   return loaded;
 }
 

@@ -52,4 +52,10 @@ bool SdkServer::Start(const SdkServerAddress& address) {
 
 void SdkServer::Stop() { server_.Stop(); }
 
+void SdkServer::DeviceListUpdated() {
+  std::string packet;
+  Sdk::AppendPacket(packet, 0, Sdk::PacketId::kDeviceListUpdated, {});
+  server_.Broadcast(std::move(packet));
+}
+
 }  // namespace Orvane

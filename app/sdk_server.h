@@ -44,6 +44,9 @@ class SdkServer {
   bool Running() const { return server_.Running(); }
   uint16_t Port() const { return server_.Port(); }
   size_t ClientCount() const { return server_.ClientCount(); }
+  // Tells every client that the controllers changed (another model), so that
+  // it asks for them again.
+  void DeviceListUpdated();
   const std::string& Error() const { return server_.Error(); }
 
  private:

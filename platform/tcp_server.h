@@ -8,7 +8,8 @@
 // accepted and closed at once.
 //
 // Threads: Start, Stop and the counters from any one thread at a time;
-// connections are created, fed and destroyed on the server's thread.
+// Broadcast from any thread; connections are created, fed and destroyed on
+// the server's thread.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,9 @@ class TcpServer {
   // Closes every client and the listening socket and ends the thread.
   void Stop();
   bool Running() const;
+  // Offers `bytes` to every client connected now, after what each already
+  // waits for; clients that come later do not get them.
+  void Broadcast(std::string bytes);
 
   // The port listened on (after Start).
   uint16_t Port() const;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -48,12 +49,15 @@ struct TcpServer::Impl {
   std::atomic<uint64_t> accepted{0};
   std::atomic<uint64_t> closed{0};
   std::string error;
+  std::mutex broadcast_mutex;
+  std::vector<std::string> broadcasts;  // guarded by broadcast_mutex, as is closing wake_fd
 
   // Server thread only.
   std::vector<Client> clients;
   std::vector<uint8_t> buffer = std::vector<uint8_t>(kReadChunk);
 
   void Run();
+  void SendBroadcasts();
   void AcceptAll();
   void Read(Client& client);
   void Write(Client& client);
@@ -118,12 +122,23 @@ void TcpServer::Stop() {
   [[maybe_unused]] const ssize_t written = write(s.wake_fd, &one, sizeof one);
   s.thread.join();
   close(s.listen_fd);
-  close(s.wake_fd);
   s.listen_fd = -1;
+  std::lock_guard lock(s.broadcast_mutex);
+  close(s.wake_fd);
   s.wake_fd = -1;
+  s.broadcasts.clear();
 }
 
 bool TcpServer::Running() const { return impl_->running; }
+
+void TcpServer::Broadcast(std::string bytes) {
+  Impl& s = *impl_;
+  std::lock_guard lock(s.broadcast_mutex);  // Stop closes wake_fd under it
+  if (!s.running || s.wake_fd < 0) return;
+  s.broadcasts.push_back(std::move(bytes));
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(s.wake_fd, &one, sizeof one);
+}
 uint16_t TcpServer::Port() const { return impl_->port; }
 size_t TcpServer::ClientCount() const { return impl_->client_count; }
 uint64_t TcpServer::Accepted() const { return impl_->accepted; }
@@ -150,6 +165,7 @@ void TcpServer::Impl::Run() {
       break;
     }
     if (!running) break;
+    if (fds[0].revents & POLLIN) SendBroadcasts();
     // Clients first: fds[2 + i] belongs to clients[i] until clients change.
     for (size_t i = 0; i < clients.size(); ++i) {
       const short events = fds[2 + i].revents;
@@ -177,6 +193,34 @@ void TcpServer::Impl::Run() {
   for (Client& client : clients) Close(client);
   clients.clear();
   client_count = 0;
+}
+
+void TcpServer::Impl::SendBroadcasts() {
+  uint64_t count = 0;
+  [[maybe_unused]] const ssize_t drained = read(wake_fd, &count, sizeof count);
+  std::vector<std::string> taken;
+  {
+    std::lock_guard lock(broadcast_mutex);
+    taken.swap(broadcasts);
+  }
+  for (const std::string& bytes : taken) {
+    for (Client& client : clients) {
+      if (client.closing) continue;
+      if (client.output_sent == client.output.size()) {
+        client.output.clear();
+        client.output_sent = 0;
+      }
+      client.output += bytes;
+      if (client.output.size() - client.output_sent > options.max_output) {
+        client.closing = true;
+        client.output.clear();
+        client.output_sent = 0;
+      }
+    }
+  }
+  for (Client& client : clients) {
+    if (!client.closing) Write(client);
+  }
 }
 
 void TcpServer::Impl::AcceptAll() {

@@ -9,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/c_ui_message_box.h"
@@ -33,6 +34,7 @@ namespace {
 
 using namespace Orvane;
 namespace C = SdkClient;
+namespace fs = std::filesystem;
 
 class Connection {
  public:
@@ -82,7 +84,13 @@ class SdkServerE2E : public MainWindowTest {
     probe.Stop();
     return port;
   }
-  void OpenWithServer() {
+  // `family_a`: the catalogue holds the family A keyboard as well.
+  void OpenWithServer(bool family_a = false) {
+    if (family_a) {
+      fs::path folder = CopyProgramFolder();
+      fs::copy_file(fs::path(ORVANE_SOURCE_DIR) / "tests/e2e/data/K150.xml", folder / "layouts/K150.xml");
+      ASSERT_TRUE(AddFamilyAToCatalogue(folder));
+    }
     const uint16_t port = FreePort();
     ASSERT_NE(port, 0);
     ReadSetting(u"sdk_server");  // creates the settings key
@@ -158,6 +166,29 @@ TEST_F(SdkServerE2E, TheSettingsPageBoxLetsOtherProgramsInAndOut) {
   EXPECT_EQ(window->Sdk(), nullptr);
   EXPECT_EQ(box->GetCheck(), 0);
   EXPECT_EQ(ReadSetting(u"sdk_server"), 0);
+}
+
+// Another model's layout: every client hears that the controllers changed,
+// and asking again describes the new keyboard.
+TEST_F(SdkServerE2E, ClientsAreToldWhenTheModelChanges) {
+  OpenWithServer(/*family_a=*/true);
+  Connection client(window->Sdk()->Port());
+  ASSERT_TRUE(client.Connected());
+  ASSERT_EQ(C::Reader(client.Ask(C::Packet(0, 40, C::U32Data(3)))).U32(), 3u);
+  const C::ControllerFields before = C::ReadController(client.Ask(C::Packet(0, 1, C::U32Data(3))), 3);
+
+  ASSERT_TRUE(window->LoadLayout(150));
+  const std::string told = client.Read(16);
+  ASSERT_EQ(told.size(), 16u);
+  EXPECT_EQ(told.substr(0, 4), "ORGB");
+  EXPECT_EQ(C::Reader(told.substr(8, 4)).U32(), 100u) << "device list updated";
+  EXPECT_EQ(C::Reader(told.substr(12, 4)).U32(), 0u);
+  const C::ControllerFields after = C::ReadController(client.Ask(C::Packet(0, 1, C::U32Data(3))), 3);
+  EXPECT_NE(after.name, before.name);
+  EXPECT_NE(after.leds.size(), before.leds.size());
+
+  ASSERT_TRUE(window->LoadLayout(150));  // the same model again: nothing to tell
+  EXPECT_EQ(C::Reader(client.Ask(C::Packet(0, 0))).U32(), 1u) << "the next answer is the count's";
 }
 
 TEST_F(SdkServerE2E, TheLayoutIsOneControllerAndChangesReachTheKeyboard) {

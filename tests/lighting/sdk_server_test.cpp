@@ -167,6 +167,25 @@ TEST_F(SdkServerTest, GarbageAndStuckClientsDoNotKeepOthersFromBeingServed) {
   EXPECT_EQ(server.Accepted(), 100u);
 }
 
+// A broadcast reaches each client connected then, once, after what it was
+// owed; one that connects later never sees it.
+TEST_F(SdkServerTest, ABroadcastReachesTheClientsConnectedThenOnce) {
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(std::make_unique<Client>(server.Port()));
+    Serve(*clients.back());
+  }
+  ASSERT_TRUE(WaitFor([&] { return server.ClientCount() == 3; }));
+  const std::string told = C::Packet(0, 100);  // device list updated
+  server.Broadcast(told);
+  for (auto& client : clients) {
+    EXPECT_EQ(client->Read(16), told);
+    Serve(*client);  // and nothing more came with it
+  }
+  Client late(server.Port());
+  Serve(late);
+}
+
 TEST_F(SdkServerTest, AtMost32ClientsAtOnce) {
   const uint16_t port = server.Port();
   std::vector<std::unique_ptr<Client>> held;
