@@ -3,12 +3,6 @@
 // the light page's way to the keyboard.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -20,6 +14,7 @@
 #include "app/sdk_server.h"
 #include "app/settings.h"
 #include "files/language_texts.h"
+#include "lighting/sdk_socket_client.h"
 #include "lighting/sdk_test_client.h"
 #include "main_window_fixture.h"
 #include "platform/tcp_server.h"
@@ -36,43 +31,7 @@ using namespace Orvane;
 namespace C = SdkClient;
 namespace fs = std::filesystem;
 
-class Connection {
- public:
-  explicit Connection(uint16_t port) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    timeval limit{5, 0};
-    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~Connection() { close(fd_); }
-  bool Connected() const { return connected_; }
-  bool Send(const std::string& b) { return send(fd_, b.data(), b.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(b.size()); }
-  std::string Read(size_t n) {
-    std::string data(n, '\0');
-    size_t got = 0;
-    while (got < n) {
-      const ssize_t r = recv(fd_, data.data() + got, n - got, 0);
-      if (r <= 0) break;
-      got += static_cast<size_t>(r);
-    }
-    data.resize(got);
-    return data;
-  }
-  std::string Ask(const std::string& request) {
-    if (!Send(request)) return {};
-    const std::string header = Read(16);
-    if (header.size() != 16) return {};
-    return Read(C::Reader(header.substr(12)).U32());
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
+using Connection = SdkClient::Socket;
 
 class SdkServerE2E : public MainWindowTest {
  protected:

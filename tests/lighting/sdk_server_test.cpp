@@ -3,12 +3,6 @@
 // at most 32 at once; every client closed in the end.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +10,7 @@
 #include <vector>
 
 #include "lighting/sdk_session.h"
+#include "lighting/sdk_socket_client.h"
 #include "lighting/sdk_test_client.h"
 #include "platform/tcp_server.h"
 
@@ -63,55 +58,7 @@ bool WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
-// A blocking client whose reads give up after 5 s.
-class Client {
- public:
-  explicit Client(uint16_t port) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    timeval limit{5, 0};
-    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~Client() { close(fd_); }
-  bool Connected() const { return connected_; }
-  bool Send(const std::string& bytes) {
-    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-  // Exactly n bytes, or what came before the peer closed or the limit passed.
-  std::string Read(size_t n) {
-    std::string data(n, '\0');
-    size_t got = 0;
-    while (got < n) {
-      const ssize_t r = recv(fd_, data.data() + got, n - got, 0);
-      if (r <= 0) break;
-      got += static_cast<size_t>(r);
-    }
-    data.resize(got);
-    return data;
-  }
-  // The server closed this client: a read ends without data (or is reset).
-  bool ClosedByServer() {
-    char byte;
-    const ssize_t r = recv(fd_, &byte, 1, 0);
-    return r == 0 || (r < 0 && errno == ECONNRESET);
-  }
-  // One request and its whole answer's data.
-  std::string Ask(const std::string& request) {
-    if (!Send(request)) return {};
-    const std::string header = Read(16);
-    if (header.size() != 16) return {};
-    const uint32_t size = C::Reader(header.substr(12)).U32();
-    return Read(size);
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
+using Client = SdkClient::Socket;
 
 class SdkServerTest : public ::testing::Test {
  protected:
