@@ -1,6 +1,7 @@
 #include "app/sdk_keyboard.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/main_window_state.h"
 #include "app/pages/light_effect.h"
@@ -29,6 +30,25 @@ std::string EffectName(const LightRecord& row) {
 // An area effect keeps area colours in the high nibble of its speed.
 int32_t SpeedOf(const LightRecord& row) {
   return (row.config_func & EffectFlag::kAreas) ? (row.speed & 0x0F) : row.speed;
+}
+
+constexpr int32_t kAnyPalette = EffectFlag::kPalette1 | EffectFlag::kPalette2 | EffectFlag::kPalette3;
+// Palettes 1 and 3 offer the colourful setting in place of their first colour.
+constexpr int32_t kColourfulPalettes = EffectFlag::kPalette1 | EffectFlag::kPalette3;
+
+// The choice among `choices` nearest to `colour` (0x00BBGGRR), from `first` on.
+template <size_t N>
+int Nearest(uint32_t colour, const std::array<uint32_t, N>& choices, int first = 0) {
+  auto distance = [colour](uint32_t other) {
+    const int r = RedOf(colour) - RedOf(other), g = GreenOf(colour) - GreenOf(other),
+              b = BlueOf(colour) - BlueOf(other);
+    return r * r + g * g + b * b;
+  };
+  int best = first;
+  for (int i = first; i < static_cast<int>(N); ++i) {
+    if (distance(choices[static_cast<size_t>(i)]) < distance(choices[static_cast<size_t>(best)])) best = i;
+  }
+  return best;
 }
 
 Sdk::Mode ModeOf(const LightRecord& row, const LayoutModel& layout, bool family_a) {
@@ -67,6 +87,26 @@ Sdk::Mode ModeOf(const LightRecord& row, const LayoutModel& layout, bool family_
       mode.flags |= Sdk::ModeFlag::kRandomColour;
       if (row.colorful == 1) mode.colour_mode = Sdk::ColourMode::kRandom;
     }
+  } else if (f & kAnyPalette) {
+    // One of the palette's fixed colours; a client's colour becomes the nearest.
+    const int index = std::clamp(row.colorindex, 0, static_cast<int>(NamedColour::kPaletteColours.size()) - 1);
+    mode.flags |= Sdk::ModeFlag::kModeSpecificColour;
+    mode.colours_min = mode.colours_max = 1;
+    mode.colours = {NamedColour::kPaletteColours[static_cast<size_t>(index)]};
+    mode.colour_mode = Sdk::ColourMode::kModeSpecific;
+    if (f & kColourfulPalettes) {
+      mode.flags |= Sdk::ModeFlag::kRandomColour;
+      if (index == 0) mode.colour_mode = Sdk::ColourMode::kRandom;
+    }
+  } else if (f & EffectFlag::kAreas) {
+    // Six colours, one an area, each from its area's own choices.
+    mode.flags |= Sdk::ModeFlag::kModeSpecificColour;
+    mode.colours_min = mode.colours_max = kAreaCount;
+    for (int area = 1; area <= kAreaCount; ++area) {
+      const int index = std::clamp(AreaIndex(row, area), 0, kAreaColours - 1);
+      mode.colours.push_back(AreaColours(area)[static_cast<size_t>(index)]);
+    }
+    mode.colour_mode = Sdk::ColourMode::kModeSpecific;
   }
   return mode;
 }
@@ -87,12 +127,28 @@ void TakeParameters(const Sdk::Mode& mode, const LayoutModel& layout, bool famil
   } else if (f & EffectFlag::kUpDown) {
     row.direction = mode.direction == Sdk::Direction::kUp ? kDirectionUp : kDirectionDown;
   }
-  if ((f & EffectFlag::kPerKey) == 0 && (f & (EffectFlag::kColourButton | EffectFlag::kColourSliders))) {
+  if (f & EffectFlag::kPerKey) return;
+  if (f & (EffectFlag::kColourButton | EffectFlag::kColourSliders)) {
     if (mode.colour_mode == Sdk::ColourMode::kRandom && (f & EffectFlag::kColourButton)) {
       row.colorful = 1;
     } else if (mode.colour_mode == Sdk::ColourMode::kModeSpecific && !mode.colours.empty()) {
       row.colorful = 0;
       row.color_value = static_cast<int32_t>(mode.colours.front() & 0xFFFFFF);
+    }
+  } else if (f & kAnyPalette) {
+    const bool colourful = f & kColourfulPalettes;
+    if (mode.colour_mode == Sdk::ColourMode::kRandom && colourful) {
+      row.colorindex = 0;
+    } else if (mode.colour_mode == Sdk::ColourMode::kModeSpecific && !mode.colours.empty()) {
+      // Where the first place is the colourful setting, a colour is one of the others.
+      row.colorindex = Nearest(mode.colours.front() & 0xFFFFFF, NamedColour::kPaletteColours, colourful ? 1 : 0);
+    }
+  } else if (f & EffectFlag::kAreas) {
+    if (mode.colour_mode != Sdk::ColourMode::kModeSpecific) return;
+    // Areas 1 and 6 share one value on the keyboard: the later colour wins.
+    for (size_t i = 0; i < mode.colours.size() && i < static_cast<size_t>(kAreaCount); ++i) {
+      const int area = static_cast<int>(i) + 1;
+      SetAreaIndex(row, area, Nearest(mode.colours[i] & 0xFFFFFF, AreaColours(area)));
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/c_ui_message_box.h"
@@ -148,6 +149,79 @@ TEST_F(SdkServerE2E, ClientsAreToldWhenTheModelChanges) {
 
   ASSERT_TRUE(window->LoadLayout(150));  // the same model again: nothing to tell
   EXPECT_EQ(C::Reader(client.Ask(C::Packet(0, 0))).U32(), 1u) << "the next answer is the count's";
+}
+
+// Effects whose colours come from fixed choices: a palette effect offers its
+// one colour, the area effect its six; a client's colours become the nearest
+// choices, and a palette with the colourful setting takes the random mode.
+TEST_F(SdkServerE2E, PaletteAndAreaColoursAreOfferedAndTakenAsTheNearestChoices) {
+  constexpr uint32_t kModeSpecificFlag = 0x40, kRandomFlag = 0x80;
+  constexpr uint32_t kModeSpecific = 2, kRandom = 3;
+  OpenWithServer();
+  Connection client(window->Sdk()->Port());
+  ASSERT_TRUE(client.Connected());
+  ASSERT_EQ(C::Reader(client.Ask(C::Packet(0, 40, C::U32Data(3)))).U32(), 3u);
+  const C::ControllerFields c = C::ReadController(client.Ask(C::Packet(0, 1, C::U32Data(3))), 3);
+  auto index_of = [&](int32_t value) {
+    for (size_t i = 0; i < c.modes.size(); ++i)
+      if (c.modes[i].value == value) return static_cast<int32_t>(i);
+    return -1;
+  };
+  auto stored = [](int32_t mode) {
+    LightRecord row;
+    EXPECT_TRUE(GetLight(1, mode, row));
+    return row;
+  };
+  // Sends the mode and waits until its row satisfies `taken`.
+  auto update = [&](int32_t mode, const C::ModeFields& fields, const std::function<bool(const LightRecord&)>& taken) {
+    EXPECT_TRUE(client.Send(C::Mode(1101, index_of(mode), fields, 3)));
+    EXPECT_TRUE(PumpUntil([&] { return taken(stored(mode)) && Settle(); })) << "mode " << mode;
+  };
+
+  // Effect 5: palette 2, plain colours from black to white.
+  const int32_t kPalette2Effect = 5, kPalette1Effect = 7, kAreaEffect = 12;
+  ASSERT_GE(index_of(kPalette2Effect), 0);
+  C::ModeFields palette = c.modes[static_cast<size_t>(index_of(kPalette2Effect))];
+  EXPECT_TRUE(palette.flags & kModeSpecificFlag);
+  EXPECT_FALSE(palette.flags & kRandomFlag);
+  EXPECT_EQ(palette.colour_mode, kModeSpecific);
+  EXPECT_EQ(palette.colours, std::vector<uint32_t>{NamedColour::kPaletteColours[static_cast<size_t>(
+                                 stored(kPalette2Effect).colorindex)]});
+  palette.colours = {0xE01010};  // nearly blue (0x00BBGGRR)
+  update(kPalette2Effect, palette, [](const LightRecord& row) { return row.colorindex == 3; });
+  palette.colours = {0x101010};  // nearly black, this palette's first colour
+  update(kPalette2Effect, palette, [](const LightRecord& row) { return row.colorindex == 0; });
+
+  // Effect 7: palette 1, whose first place is the colourful setting.
+  ASSERT_GE(index_of(kPalette1Effect), 0);
+  C::ModeFields colourful = c.modes[static_cast<size_t>(index_of(kPalette1Effect))];
+  EXPECT_TRUE(colourful.flags & kRandomFlag);
+  colourful.colour_mode = kModeSpecific;
+  colourful.colours = {0x000000};  // black is not offered here: the nearest colour, red
+  update(kPalette1Effect, colourful, [](const LightRecord& row) { return row.colorindex == 1; });
+  colourful.colour_mode = kRandom;
+  update(kPalette1Effect, colourful, [](const LightRecord& row) { return row.colorindex == 0; });
+
+  // Effect 12: six areas, each from its own seven colours (areas 1 and 6 share one value).
+  ASSERT_GE(index_of(kAreaEffect), 0);
+  C::ModeFields areas = c.modes[static_cast<size_t>(index_of(kAreaEffect))];
+  EXPECT_EQ(areas.colours_min, 6u);
+  EXPECT_EQ(areas.colours_max, 6u);
+  ASSERT_EQ(areas.colours.size(), 6u);
+  const LightRecord before = stored(kAreaEffect);
+  for (int area = 1; area <= kAreaCount; ++area) {
+    EXPECT_EQ(areas.colours[static_cast<size_t>(area - 1)], AreaColours(area)[static_cast<size_t>(AreaIndex(before, area))]);
+  }
+  const int wanted[kAreaCount] = {2, 4, 1, 5, 6, 2};
+  for (int area = 1; area <= kAreaCount; ++area) {
+    areas.colours[static_cast<size_t>(area - 1)] = AreaColours(area)[static_cast<size_t>(wanted[area - 1])];
+  }
+  update(kAreaEffect, areas, [&](const LightRecord& row) {
+    for (int area = 1; area <= kAreaCount; ++area)
+      if (AreaIndex(row, area) != wanted[area - 1]) return false;
+    return true;
+  });
+  EXPECT_EQ(stored(kAreaEffect).speed & 0x0F, before.speed & 0x0F) << "the speed kept";
 }
 
 TEST_F(SdkServerE2E, TheLayoutIsOneControllerAndChangesReachTheKeyboard) {
