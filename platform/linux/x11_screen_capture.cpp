@@ -18,7 +18,6 @@
 #include <sys/shm.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 

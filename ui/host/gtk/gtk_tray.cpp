@@ -38,8 +38,7 @@ struct GtkBackend::Tray {
   GtkStatusIcon* fallback = nullptr;  // while the library falls back; the library holds it
   GdkPixbuf* picture = nullptr;       // owned; the icon's picture, null without one
   std::string tip;
-  std::string pictureFile;            // the indicator's picture, written for the tray to read
-  std::string pictureName;            // its icon name: the file's name less the type
+  std::string pictureName;            // the indicator's picture by icon name (PictureFile), empty without one
   unsigned serial = 0;                // names each picture file anew, so trays read it again
   bool registered = false;            // a watcher took the indicator
   guint check = 0;                    // the source of the next CheckTray, or 0
@@ -91,6 +90,9 @@ std::string PictureFolder() {
 }
 
 bool MakePictureFolder() { return mkdir(PictureFolder().c_str(), 0700) == 0 || errno == EEXIST; }
+
+// The file of a picture the tray reads by `name`.
+std::string PictureFile(const std::string& name) { return PictureFolder() + "/" + name + "." + kPictureType; }
 
 // A menu text with Windows mnemonics ("&File", "&&") in GTK's form ("_File", "&").
 std::string MnemonicLabel(const std::u16string& text) {
@@ -214,19 +216,16 @@ void GtkBackend::UpdateTray(Tray* tray, const TrayIconState& state) {
   }
 
   // The indicator's picture is a file the tray reads by name.
-  std::string previous = tray->pictureFile;
-  tray->pictureFile.clear();
-  std::string folder = PictureFolder();
+  std::string previous = tray->pictureName;
+  tray->pictureName.clear();
   if (tray->picture && MakePictureFolder()) {
     std::string name = ProgramName() + "-tray-" + std::to_string(tray->id) + "-" + std::to_string(++tray->serial);
-    std::string file = folder + "/" + name + "." + kPictureType;
-    if (gdk_pixbuf_save(tray->picture, file.c_str(), kPictureType, nullptr, nullptr)) {
-      tray->pictureFile = file;
+    if (gdk_pixbuf_save(tray->picture, PictureFile(name).c_str(), kPictureType, nullptr, nullptr)) {
       tray->pictureName = name;
     }
   }
   ShowPicture(tray);
-  if (!previous.empty() && previous != tray->pictureFile) unlink(previous.c_str());
+  if (!previous.empty() && previous != tray->pictureName) unlink(PictureFile(previous).c_str());
 
   if (state.menu != tray->items) {
     tray->items = state.menu;
@@ -240,7 +239,7 @@ void GtkBackend::UpdateTray(Tray* tray, const TrayIconState& state) {
 }
 
 void GtkBackend::ShowPicture(Tray* tray) {
-  if (!tray->pictureFile.empty()) {
+  if (!tray->pictureName.empty()) {
     app_indicator_set_icon_theme_path(tray->indicator, PictureFolder().c_str());
     app_indicator_set_icon_full(tray->indicator, tray->pictureName.c_str(), tray->tip.c_str());
   } else {
@@ -265,8 +264,8 @@ void GtkBackend::FillMenu(Tray* tray) {
 void GtkBackend::RemoveTray(Tray* tray) {
   DropIndicator(tray);
   if (tray->picture) g_object_unref(tray->picture);
-  if (!tray->pictureFile.empty()) {
-    unlink(tray->pictureFile.c_str());
+  if (!tray->pictureName.empty()) {
+    unlink(PictureFile(tray->pictureName).c_str());
     if (m_tray.empty()) rmdir(PictureFolder().c_str());
   }
   delete tray;
