@@ -36,7 +36,6 @@
 #include "store/macro_store.h"
 #include "store/store_records.h"
 #include "tests/update/local_http_server.h"
-#include "ui/host/headless/headless_input.h"
 #include "ui/host/window_system.h"
 #include "ui/manager.h"
 #include "ui/text.h"
@@ -291,14 +290,7 @@ TEST_P(UnplugDuringDownload, TheDownloadEndsNothingRunsAndTheKeyboardIsToldGone)
   // The message about the damaged archive comes before or after the rescan
   // that tells the keyboard is gone; one that comes before is cancelled by it.
   std::u16string said;
-  ModalScript answer([&] {
-    Velum::HWND box = Velum::FindWindow(u"VelumClient", u"MessageBox");
-    if (box == nullptr || Velum::Headless::PresentCount(box) == 0) return false;
-    said = DialogControlText(box, CUIMessageBox::kMessageId);
-    const Velum::CRect ok = DialogControlRect(box, CUIMessageBox::kConfirmId);
-    Velum::Headless::ClickAt(box, ok.CenterPoint().x, ok.CenterPoint().y);
-    return true;
-  });
+  ModalScript answer(AnswerMessageBox(CUIMessageBox::kConfirmId, said));
   server.Release();
   ExpectToldKeyboardGone();
   if (!said.empty()) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 
+#include "app/c_ui_message_box.h"
 #include "app/folders.h"
 #include "app/identity.h"
 #include "files/language_texts.h"
@@ -129,7 +130,7 @@ bool ReplaceFirst(const fs::path& file, const std::string& from, const std::stri
   return EditFile(file, [&](std::string& content) {
     const size_t at = content.find(from);
     if (at == std::string::npos) return false;
-    content = content.substr(0, at) + to + content.substr(at + from.size());
+    content.replace(at, from.size(), to);
     return true;
   });
 }
@@ -156,6 +157,17 @@ std::u16string DialogControlText(Velum::HWND dialog, unsigned id) {
 CRect DialogControlRect(Velum::HWND dialog, unsigned id) {
   Velum::MControl* control = DialogControl(dialog, id);
   return control != nullptr ? control->GetRect() : CRect();
+}
+
+std::function<bool()> AnswerMessageBox(unsigned button, std::u16string& said) {
+  return [button, &said] {
+    Velum::HWND box = Velum::FindWindow(u"VelumClient", u"MessageBox");
+    if (box == nullptr || Velum::Headless::PresentCount(box) == 0) return false;
+    said = DialogControlText(box, Orvane::CUIMessageBox::kMessageId);
+    const CRect answer = DialogControlRect(box, button);
+    Velum::Headless::ClickAt(box, answer.CenterPoint().x, answer.CenterPoint().y);
+    return true;
+  };
 }
 
 fs::path MainWindowTest::CopyProgramFolder() {

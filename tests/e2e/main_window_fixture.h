@@ -66,6 +66,9 @@ class ModalScript {
 Velum::MControl* DialogControl(Velum::HWND dialog, unsigned id);
 std::u16string DialogControlText(Velum::HWND dialog, unsigned id);
 Velum::CRect DialogControlRect(Velum::HWND dialog, unsigned id);
+// A ModalScript step that answers the first message box to show with its
+// button `button`, keeping what the box said in `said`.
+std::function<bool()> AnswerMessageBox(unsigned button, std::u16string& said);
 
 // Edits of a copied program folder's files. False when the file cannot be
 // read or does not hold `marker` (`from`).

@@ -113,14 +113,7 @@ TEST_F(SdkServerE2E, TheSettingsPageBoxLetsOtherProgramsInAndOut) {
   taken.port = port;
   ASSERT_TRUE(other.Start(taken));
   std::u16string said;
-  ModalScript script([&] {
-    Velum::HWND shown = Velum::FindWindow(u"VelumClient", u"MessageBox");
-    if (shown == nullptr || Velum::Headless::PresentCount(shown) == 0) return false;
-    said = DialogControlText(shown, CUIMessageBox::kMessageId);
-    Velum::CRect button = DialogControlRect(shown, CUIMessageBox::kConfirmId);
-    Velum::Headless::ClickAt(shown, button.CenterPoint().x, button.CenterPoint().y);
-    return true;
-  });
+  ModalScript script(AnswerMessageBox(CUIMessageBox::kConfirmId, said));
   click_box();
   EXPECT_EQ(said, GetText(kDialogSection, 1520, 1033));
   EXPECT_EQ(window->Sdk(), nullptr);

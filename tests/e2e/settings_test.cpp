@@ -73,14 +73,7 @@ class Settings : public MainWindowTest {
   template <class Command>
   std::u16string Answering(unsigned answer, Command command) {
     std::u16string said;
-    ModalScript script([&] {
-      Velum::HWND box = Velum::FindWindow(u"VelumClient", u"MessageBox");
-      if (box == nullptr || Velum::Headless::PresentCount(box) == 0) return false;
-      said = DialogControlText(box, CUIMessageBox::kMessageId);
-      CRect button = DialogControlRect(box, answer);
-      Velum::Headless::ClickAt(box, button.CenterPoint().x, button.CenterPoint().y);
-      return true;
-    });
+    ModalScript script(AnswerMessageBox(answer, said));
     command();
     Velum::Headless::PumpMessages();
     return said;
